@@ -1,0 +1,27 @@
+#pragma once
+// The quiver command line.
+#include <optional>
+#include <string>
+
+namespace App {
+
+struct Options {
+  bool Headless = false;
+  std::string Scene;
+  int Frames = -1;
+  double FixedDelta = 0.0;
+  std::optional<unsigned> Seed;
+  std::string DataDir;
+  std::string LogLevel = "info";
+  std::string Screenshot;
+  std::string SafeArea;
+  std::string Input;
+  bool PrintSettings = false;
+  bool PrintProfile = false;
+};
+
+// Parses argv. On a usage error prints usage and returns the exit code to leave with (2); on
+// --help or --version prints and returns 0; otherwise returns nothing and fills `options`.
+std::optional<int> Parse(int argc, char** argv, Options& options);
+
+} // namespace App

@@ -1,0 +1,62 @@
+// quiver: opens a scene and runs the game loop, in a window or headless.
+#include "app/CommandLine.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/RunStats.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/math/Random.h"
+
+#include <fmt/format.h>
+
+#include <iostream>
+
+namespace {
+
+const char* DefaultScene() { return Engine::SceneManager::SceneExists("Boot") ? "Boot" : "Sandbox"; }
+
+size_t LiveObjects() {
+  size_t count = 0;
+  for (Engine::Scene* scene : Engine::SceneManager::RunningScenes()) count += scene->ObjectCount();
+  return count;
+}
+
+void PrintSummary(int frames) {
+  std::string line = fmt::format("summary: frames={} game_seconds={:.3f} live_objects={}", frames,
+                                 Engine::Time::GameTime(), LiveObjects());
+  for (const auto& [name, value] : Engine::RunStats::Counters()) line += fmt::format(" {}={}", name, value);
+  std::cout << line << std::endl;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  App::Options options;
+  if (auto exitCode = App::Parse(argc, argv, options)) return *exitCode;
+
+  Engine::Log::SetLevel(options.LogLevel);
+  if (!options.DataDir.empty()) Engine::Paths::SetPersistentDataPath(options.DataDir);
+  if (options.Seed) Engine::Random::InitState(*options.Seed);
+
+  std::string scene = options.Scene.empty() ? DefaultScene() : options.Scene;
+  if (!Engine::SceneManager::SceneExists(scene)) {
+    Engine::Log::Error("Unknown scene \"{}\"", scene);
+    return 1;
+  }
+  if (!options.Headless) {
+    Engine::Log::Info("No window backend is available yet; running headless");
+    options.Headless = true;
+  }
+  Engine::SceneManager::LoadScene(scene);
+
+  Engine::Application::RunOptions run;
+  run.Frames = options.Frames;
+  run.FixedDelta = options.FixedDelta;
+  int frames = Engine::Application::Run(run);
+  if (options.Headless) PrintSummary(frames);
+  Engine::Application::Shutdown();
+  return 0;
+}

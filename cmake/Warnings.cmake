@@ -1,0 +1,6 @@
+function(quiver_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(QUIVER_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()

@@ -1,0 +1,87 @@
+#pragma once
+// Components give game objects their behaviour. Every hook is virtual and optional; the engine
+// calls them in the order of the frame (see Application).
+#include "engine/core/Object.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+public:
+  Component() = default;
+  // Copies keep designer values but none of the identity or lifecycle state of the original.
+  Component(const Component& other);
+  Component& operator=(const Component&) = delete;
+  ~Component() override = default;
+
+  GameObject* GetGameObject() const { return _gameObject; }
+  Transform* GetTransform() const;
+
+  // Enabled flag for kinds that have one (behaviours, colliders); plain components are always on.
+  virtual bool IsEnabledSelf() const { return true; }
+  bool IsActiveAndEnabled() const;
+  bool IsAwake() const { return _awake; }
+  bool HasStarted() const { return _started; }
+  bool IsBeingDestroyed() const { return _destroyPending; }
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnTriggerEnter(Collider*) {}
+  virtual void OnTriggerStay(Collider*) {}
+  virtual void OnTriggerExit(Collider*) {}
+  // Called on every component of an object whose parent changed.
+  virtual void OnTransformParentChanged() {}
+
+private:
+  friend class GameObject;
+  friend class Lifecycle;
+  friend class Scene;
+
+  GameObject* _gameObject = nullptr;
+  uint64_t _creationOrder = 0;
+  bool _awake = false;
+  bool _enabledNotified = false; // OnEnable ran and OnDisable has not
+  bool _started = false;
+  bool _startQueued = false;
+  bool _destroyPending = false;
+  bool _tickable = true; // takes part in the update phases
+};
+
+// A component that can be switched on and off.
+class Behaviour : public Component {
+public:
+  bool IsEnabledSelf() const override { return _enabled; }
+  bool Enabled() const { return _enabled; }
+  void SetEnabled(bool enabled);
+
+private:
+  friend class SceneReader;
+  bool _enabled = true;
+};
+
+} // namespace Engine
+
+#include "engine/core/GameObject.h"
+
+template <class T>
+T* Engine::Component::GetComponent() const {
+  return _gameObject ? _gameObject->GetComponent<T>() : nullptr;
+}

@@ -1,0 +1,80 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+namespace {
+std::mutex& CaptureMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::vector<LogCapture*>& Captures() {
+  static std::vector<LogCapture*> captures;
+  return captures;
+}
+} // namespace
+
+void Log::Write(LogLevel level, const std::string& text) {
+  switch (level) {
+  case LogLevel::Info: spdlog::info("{}", text); break;
+  case LogLevel::Warning: spdlog::warn("{}", text); break;
+  case LogLevel::Error: spdlog::error("{}", text); break;
+  }
+  std::lock_guard lock(CaptureMutex());
+  for (LogCapture* capture : Captures()) capture->Append(level, text);
+}
+
+bool Log::SetLevel(const std::string& name) {
+  if (name == "info") spdlog::set_level(spdlog::level::info);
+  else if (name == "warning" || name == "warn") spdlog::set_level(spdlog::level::warn);
+  else if (name == "error") spdlog::set_level(spdlog::level::err);
+  else if (name == "off") spdlog::set_level(spdlog::level::off);
+  else return false;
+  return true;
+}
+
+LogCapture::LogCapture() {
+  std::lock_guard lock(CaptureMutex());
+  Captures().push_back(this);
+}
+
+LogCapture::~LogCapture() {
+  std::lock_guard lock(CaptureMutex());
+  auto& list = Captures();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void LogCapture::Append(LogLevel level, const std::string& text) {
+  std::lock_guard lock(_mutex);
+  _lines.push_back({level, text});
+}
+
+std::vector<LogLine> LogCapture::Lines() const {
+  std::lock_guard lock(_mutex);
+  return _lines;
+}
+
+bool LogCapture::Contains(const std::string& text) const {
+  std::lock_guard lock(_mutex);
+  return std::any_of(_lines.begin(), _lines.end(), [&](const LogLine& l) { return l.Text == text; });
+}
+
+bool LogCapture::ContainsPart(const std::string& fragment) const {
+  std::lock_guard lock(_mutex);
+  return std::any_of(_lines.begin(), _lines.end(),
+                     [&](const LogLine& l) { return l.Text.find(fragment) != std::string::npos; });
+}
+
+int LogCapture::Count(LogLevel level) const {
+  std::lock_guard lock(_mutex);
+  return static_cast<int>(
+      std::count_if(_lines.begin(), _lines.end(), [&](const LogLine& l) { return l.Level == level; }));
+}
+
+void LogCapture::Clear() {
+  std::lock_guard lock(_mutex);
+  _lines.clear();
+}
+
+} // namespace Engine

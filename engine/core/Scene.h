@@ -1,0 +1,75 @@
+#pragma once
+// A scene owns its objects: the root order for searches and the creation-ordered list of
+// components that take part in the update phases.
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Component;
+class GameObject;
+class Transform;
+
+class Scene {
+public:
+  explicit Scene(std::string name);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& Name() const { return _name; }
+  // A running scene's objects awake and receive hooks; a scene being built in the background,
+  // or the template store, does not run.
+  bool IsRunning() const { return _running; }
+  const std::vector<Transform*>& Roots() const { return _roots; }
+  std::vector<GameObject*> GetRootGameObjects() const;
+  size_t ObjectCount() const { return _objects.size(); }
+  // The scene file's "settings" block (navigation bake settings and the like); an empty object
+  // when the file has none.
+  const nlohmann::json& Settings() const;
+  void SetSettings(const nlohmann::json& settings);
+
+  // Calls `f(component)` for every live component in creation order. Components added during the
+  // walk are not visited.
+  template <class F>
+  void ForEachComponent(F&& f) {
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i)
+      if (Component* c = _components[i].Target) f(c);
+  }
+
+  // Engine internals.
+  void SetRunning(bool running) { _running = running; }
+  GameObject* Adopt(std::unique_ptr<GameObject> object);
+  std::unique_ptr<GameObject> Release(GameObject* object);
+  void AddRoot(Transform* root) { _roots.push_back(root); }
+  void RemoveRoot(Transform* root);
+  std::vector<Transform*>& MutableRoots() { return _roots; }
+  void RegisterComponent(Component* component);
+  void UnregisterComponent(Component* component);
+  void Compact();
+  // Moves an object and all its descendants (ownership and update entries) to another scene.
+  static void MoveSubtree(GameObject* object, Scene* target);
+  // Objects in creation order of adoption; used when a scene is torn down.
+  std::vector<GameObject*> AllObjects() const;
+
+private:
+  struct Entry {
+    uint64_t Order;
+    Component* Target;
+  };
+
+  std::string _name;
+  bool _running = false;
+  std::vector<std::unique_ptr<GameObject>> _objects;
+  std::vector<Transform*> _roots;
+  std::vector<Entry> _components;
+  size_t _deadEntries = 0;
+  std::unique_ptr<nlohmann::json> _settings;
+};
+
+} // namespace Engine

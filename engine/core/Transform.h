@@ -1,0 +1,93 @@
+#pragma once
+// Position, rotation and scale of an object, and its place in the hierarchy (parent and ordered
+// children). Left-handed, Y up, Z forward.
+#include "engine/core/Component.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+enum class Space { Self, World };
+
+class Transform final : public Component {
+public:
+  Transform() = default;
+  Transform(const Transform& other);
+
+  // Local pose.
+  const Vector3& LocalPosition() const { return _localPosition; }
+  const Quaternion& LocalRotation() const { return _localRotation; }
+  const Vector3& LocalScale() const { return _localScale; }
+  void SetLocalPosition(const Vector3& p) { _localPosition = p; Changed(); }
+  void SetLocalRotation(const Quaternion& q) { _localRotation = q; Changed(); }
+  void SetLocalScale(const Vector3& s) { _localScale = s; Changed(); }
+  Vector3 LocalEulerAngles() const;
+  void SetLocalEulerAngles(const Vector3& euler);
+
+  // World pose.
+  Vector3 Position() const;
+  Quaternion Rotation() const;
+  Vector3 LossyScale() const;
+  void SetPosition(const Vector3& p);
+  void SetRotation(const Quaternion& q);
+  Vector3 EulerAngles() const;
+  void SetEulerAngles(const Vector3& euler);
+  void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+  Vector3 Forward() const;
+  Vector3 Right() const;
+  Vector3 Up() const;
+  void SetForward(const Vector3& forward);
+
+  void Translate(const Vector3& delta, Space space = Space::Self);
+  void Rotate(const Vector3& eulers, Space space = Space::Self);
+  void Rotate(const Vector3& axis, float angle, Space space = Space::Self);
+  void LookAt(const Vector3& target, const Vector3& up = Vector3(0, 1, 0));
+
+  Vector3 TransformPoint(const Vector3& p) const;
+  Vector3 TransformDirection(const Vector3& d) const;
+  Vector3 TransformVector(const Vector3& v) const;
+  Vector3 InverseTransformPoint(const Vector3& p) const;
+  Vector3 InverseTransformDirection(const Vector3& d) const;
+  Vector3 InverseTransformVector(const Vector3& v) const;
+
+  // Hierarchy.
+  Transform* Parent() const { return _parent; }
+  Transform* Root() const;
+  void SetParent(Transform* parent, bool keepWorldPose = true);
+  size_t ChildCount() const { return _children.size(); }
+  Transform* GetChild(size_t index) const { return _children[index]; }
+  const std::vector<Transform*>& Children() const { return _children; }
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(-1); }
+  bool IsChildOf(const Transform* other) const;
+  // Finds a descendant by a path of names separated by '/' ("Body/Head").
+  Transform* Find(const std::string& path) const;
+
+  // Counts changes of the world pose of this transform; engine facilities compare it to notice
+  // moves (physics bodies following their objects, layouts).
+  uint64_t Version() const { return _version; }
+
+private:
+  friend class Scene;
+  friend class GameObject;
+  friend class Cloner;
+  friend class Lifecycle;
+
+  void Changed();
+  void DetachFromParent();
+
+  Vector3 _localPosition{0, 0, 0};
+  Quaternion _localRotation{1, 0, 0, 0};
+  Vector3 _localScale{1, 1, 1};
+  Transform* _parent = nullptr;
+  std::vector<Transform*> _children;
+  uint64_t _version = 0;
+};
+
+} // namespace Engine

@@ -1,0 +1,47 @@
+// The game clock, fixed steps and timers on game and real time.
+#include "support/EngineTest.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
+#include "engine/rx/Scheduler.h"
+
+namespace Tests {
+namespace {
+
+class ClockTest : public EngineTest {};
+
+TEST_F(ClockTest, GameTimersStandStillAtTimeScaleZeroWhileRealTimersRun) {
+  int game = 0, real = 0;
+  Engine::Scheduler::Main().Timer(1.0f, [&] { ++game; });
+  Engine::Scheduler::Main().Timer(1.0f, [&] { ++real; }, Engine::TimeKind::Real);
+  Engine::Time::SetTimeScale(0.0f);
+  AdvanceRealTime(2.0);
+  EXPECT_EQ(game, 0);
+  EXPECT_EQ(real, 1);
+  EXPECT_DOUBLE_EQ(Engine::Time::GameTime(), 0.0);
+  Engine::Time::SetTimeScale(1.0f);
+  AdvanceRealTime(1.1);
+  EXPECT_EQ(game, 1);
+}
+
+TEST_F(ClockTest, TimerDisposedInItsOwnCallbackFiresOnce) {
+  int fired = 0;
+  Engine::Disposable handle;
+  handle = Engine::Scheduler::Main().Interval(0.1f, [&] {
+    ++fired;
+    handle.Dispose();
+  });
+  AdvanceRealTime(1.0);
+  EXPECT_EQ(fired, 1);
+}
+
+TEST_F(ClockTest, FrameDeltaIsClampedAndScaled) {
+  Engine::Time::SetTimeScale(0.5f);
+  StepFrames(1, 1.0); // a one-second hitch counts as a third of a second of game time
+  EXPECT_NEAR(Engine::Time::DeltaTime(), 0.5f / 3.0f, 1e-6f);
+  EXPECT_NEAR(Engine::Time::UnscaledDeltaTime(), 1.0f, 1e-6f);
+  EXPECT_EQ(Engine::Time::FrameCount(), 1);
+}
+
+} // namespace
+} // namespace Tests

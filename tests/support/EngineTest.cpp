@@ -1,0 +1,51 @@
+#include "support/EngineTest.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneReader.h"
+#include "engine/core/Application.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/math/Random.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace Tests {
+
+void EngineTest::SetUp() {
+  Engine::Application::Reset();
+  Engine::Resources::AddRoot(QUIVER_TEST_ASSETS_DIR);
+  Engine::Random::InitState(12345);
+}
+
+void EngineTest::TearDown() { Engine::Application::Reset(); }
+
+void EngineTest::StepFrames(int frames, double dt) {
+  for (int i = 0; i < frames; ++i) Engine::Application::Frame(dt);
+}
+
+void EngineTest::StepPhysics(int steps) {
+  for (int i = 0; i < steps; ++i) Engine::Application::Frame(Engine::Time::FixedDeltaTime());
+}
+
+void EngineTest::AdvanceRealTime(double seconds, double dt) {
+  const int frames = static_cast<int>(std::lround(seconds / dt));
+  StepFrames(frames, dt);
+}
+
+Engine::Scene* EngineTest::LoadSceneFromJson(const std::string& name, const std::string& json) {
+  auto doc = std::make_shared<nlohmann::json>(nlohmann::json::parse(json));
+  Engine::SceneManager::RegisterSceneBuilder(name, [doc, name](Engine::Scene& scene) {
+    Engine::SceneReader::BuildScene(*doc, name + ".json", scene);
+  });
+  return LoadScene(name);
+}
+
+Engine::Scene* EngineTest::LoadScene(const std::string& name) {
+  Engine::SceneManager::LoadScene(name);
+  return Engine::SceneManager::ActiveScene();
+}
+
+} // namespace Tests
