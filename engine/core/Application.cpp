@@ -64,6 +64,7 @@ void Application::Frame(double realDelta) {
   SceneManager::SetInFrame(true);
   RunPhase(FramePhase::Input);
   Time::BeginFrame(realDelta);
+  Scheduler::Main().SetTime(Time::GameTime(), Time::UnscaledTime());
   Lifecycle::RunStarts();
 
   for (int steps = Time::TakeFixedSteps(); steps > 0; --steps) {
