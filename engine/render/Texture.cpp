@@ -1,0 +1,47 @@
+#include "engine/render/Texture.h"
+
+#include "engine/core/Log.h"
+
+#include <stb_image.h>
+
+namespace Engine {
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba) { SetPixels(width, height, std::move(rgba)); }
+
+std::shared_ptr<Texture> Texture::Solid(int width, int height, uint32_t rgba) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < pixels.size(); i += 4) {
+    pixels[i] = static_cast<uint8_t>(rgba >> 24);
+    pixels[i + 1] = static_cast<uint8_t>(rgba >> 16);
+    pixels[i + 2] = static_cast<uint8_t>(rgba >> 8);
+    pixels[i + 3] = static_cast<uint8_t>(rgba);
+  }
+  return std::make_shared<Texture>(width, height, std::move(pixels));
+}
+
+void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+  if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
+    Log::Error("Texture \"{}\": {} bytes do not make a {}x{} RGBA picture", Name, rgba.size(), width, height);
+    return;
+  }
+  _width = width;
+  _height = height;
+  _pixels = std::move(rgba);
+  ++_version;
+}
+
+std::shared_ptr<Texture> ResourceLoader<Texture>::Load(const std::string& file) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  if (!data) {
+    Log::Error("{}: not a readable picture ({})", file, stbi_failure_reason());
+    return nullptr;
+  }
+  std::vector<uint8_t> pixels(data, data + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(data);
+  auto texture = std::make_shared<Texture>(w, h, std::move(pixels));
+  texture->Name = file;
+  return texture;
+}
+
+} // namespace Engine
