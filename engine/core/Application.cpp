@@ -129,6 +129,7 @@ void Application::Reset() {
   for (HookFunction hook : ResetHooks()) hook();
   Lifecycle::Reset();
   Time::Reset();
+  Scheduler::Main().SetTime(0.0, 0.0);
   s_quitRequested = false;
   s_quitting = false;
   SceneManager::Reset();

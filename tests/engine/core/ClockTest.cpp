@@ -45,3 +45,25 @@ TEST_F(ClockTest, FrameDeltaIsClampedAndScaled) {
 
 } // namespace
 } // namespace Tests
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/tween/TransformTweens.h"
+
+namespace Tests {
+namespace {
+
+TEST_F(ClockTest, TransformTweenMovesOnGameTimeAndDiesWithItsObject) {
+  Engine::GameObject* go = Engine::GameObject::Create("Mover");
+  auto tween = Engine::Tweens::DOMove(*go->GetTransform(), {10, 0, 0}, 1.0f);
+  tween->SetEase(Engine::Ease::Linear);
+  StepFrames(30, 1.0 / 60.0);
+  EXPECT_NEAR(go->GetTransform()->Position().x, 5.0f, 0.2f);
+  Engine::Destroy(go);
+  StepFrames(1);
+  StepFrames(40);
+  EXPECT_FALSE(tween->IsActive()) << "the tween dies with its object instead of writing to a dead transform";
+}
+
+} // namespace
+} // namespace Tests
