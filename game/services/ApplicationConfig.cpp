@@ -1,0 +1,33 @@
+#include "game/services/ApplicationConfig.h"
+
+#include "game/services/DataManager.h"
+#include "game/services/InterlevelData.h"
+
+namespace Utils::Data {
+
+namespace {
+const std::string& SettingsName() { return DataManager::FileName(FileType::AppConfig); }
+} // namespace
+
+void ApplicationConfig::Init() {
+  IDataProvider& provider = *DataManager::Instance().Provider;
+  auto loaded = provider.Load<ApplicationConfig>(SettingsName(), false);
+  if (!loaded) {
+    provider.MoveAside(SettingsName());
+    ResetToDefaultValues();
+    return;
+  }
+  *this = *loaded;
+  if (Sensitivity < MinimumSensitivity) Sensitivity = 1.0f;
+}
+
+bool ApplicationConfig::ResetToDefaultValues() { return Save(std::make_shared<ApplicationConfig>()); }
+
+bool ApplicationConfig::Save(std::shared_ptr<ApplicationConfig> config) {
+  InterlevelData::Instance().ApplicationConfig = config;
+  return DataManager::Instance().Provider->Save(*config, SettingsName(), false);
+}
+
+bool ApplicationConfig::Save() const { return Save(std::make_shared<ApplicationConfig>(*this)); }
+
+} // namespace Utils::Data

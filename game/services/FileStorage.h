@@ -1,0 +1,32 @@
+#pragma once
+
+// File operations of the stored data: whole-file reads, saves that can never leave a half-written
+// file behind, and keeping an unreadable file aside instead of overwriting it.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Utils::Data {
+
+class FileStorage {
+public:
+  // The whole file as bytes; throws std::runtime_error when it is missing or unreadable.
+  static std::string ReadAll(const std::filesystem::path& file);
+
+  // Writes `text` to "<file>.tmp" in the same directory, flushes it to the disk and renames it
+  // over `file`. On any failure the temporary file is removed, `file` is left as it was, and
+  // std::runtime_error is thrown. Creates the directory when it does not exist yet.
+  static void WriteAtomically(const std::filesystem::path& file, std::string_view text);
+
+  // Renames an existing `file` to "<file>.damaged-YYYYMMDD-HHMMSS" (local time; "-2", "-3", ...
+  // appended if that name is taken) and logs a warning naming the new file. Nothing when the
+  // file does not exist or cannot be renamed (the latter logged as an error).
+  static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file);
+
+  // "<file>.tmp": where WriteAtomically stages its text.
+  static std::filesystem::path TemporaryPathFor(const std::filesystem::path& file);
+};
+
+} // namespace Utils::Data

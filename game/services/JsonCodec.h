@@ -1,0 +1,105 @@
+#pragma once
+
+// Turns reflected records into JSON values and back, in the stored form of the game's data files:
+// keys are field names, enumerations integers, maps objects with decimal keys, lists arrays, an
+// absent record null. Reading ignores unknown keys and leaves fields without a key untouched.
+
+#include "game/services/Reflection.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <string>
+
+namespace Utils::Data {
+
+// JSON value that keeps members in insertion order, so files list fields in table order.
+using JsonValue = nlohmann::ordered_json;
+
+template <class T> JsonValue ToJson(const T& value);
+template <class T> void FromJson(const JsonValue& json, T& value);
+
+template <class T> JsonValue ToJson(const T& value) {
+  if constexpr (std::is_same_v<T, JsonValue>) {
+    return value;
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return value;
+  } else if constexpr (std::is_enum_v<T>) {
+    return static_cast<std::underlying_type_t<T>>(value);
+  } else if constexpr (std::is_same_v<T, float>) {
+    return FloatAsDecimalDouble(value);
+  } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+    return value;
+  } else if constexpr (IsVector<T>::value) {
+    JsonValue array = JsonValue::array();
+    for (const auto& element : value) array.push_back(ToJson(element));
+    return array;
+  } else if constexpr (IsMap<T>::value) {
+    JsonValue object = JsonValue::object();
+    for (const auto& [key, element] : value) object[MapKeyText(key)] = ToJson(element);
+    return object;
+  } else if constexpr (IsSharedPtr<T>::value || IsOptional<T>::value) {
+    return value ? ToJson(*value) : JsonValue(nullptr);
+  } else {
+    static_assert(Reflected<T>, "type has no field table");
+    JsonValue object = JsonValue::object();
+    ForEachField(value, [&](const char* name, const auto& member) { object[name] = ToJson(member); });
+    return object;
+  }
+}
+
+template <class T> void FromJson(const JsonValue& json, T& value) {
+  if constexpr (std::is_same_v<T, JsonValue>) {
+    value = json;
+  } else if constexpr (std::is_same_v<T, bool>) {
+    value = json.get<bool>();
+  } else if constexpr (std::is_enum_v<T>) {
+    if (!json.is_number_integer())
+      throw std::invalid_argument("enumeration value is not an integer: " + json.dump());
+    value = static_cast<T>(json.get<std::underlying_type_t<T>>());
+  } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+    value = json.get<T>();
+  } else if constexpr (IsVector<T>::value) {
+    if (!json.is_array()) throw std::invalid_argument("expected a list, found " + json.dump());
+    T list;
+    list.reserve(json.size());
+    for (const auto& element : json) FromJson(element, list.emplace_back());
+    value = std::move(list);
+  } else if constexpr (IsMap<T>::value) {
+    if (!json.is_object()) throw std::invalid_argument("expected a map object, found " + json.dump());
+    T map;
+    for (const auto& [key, element] : json.items()) {
+      FromJson(element, map[ParseMapKey<typename T::key_type>(key)]);
+    }
+    value = std::move(map);
+  } else if constexpr (IsSharedPtr<T>::value) {
+    if (json.is_null()) {
+      value = nullptr;
+    } else {
+      auto record = std::make_shared<typename T::element_type>();
+      FromJson(json, *record);
+      value = std::move(record);
+    }
+  } else if constexpr (IsOptional<T>::value) {
+    if (json.is_null()) {
+      value.reset();
+    } else {
+      typename T::value_type inner{};
+      FromJson(json, inner);
+      value = std::move(inner);
+    }
+  } else {
+    static_assert(Reflected<T>, "type has no field table");
+    if (json.is_null()) return; // an absent nested record keeps what the constructor gave it
+    if (!json.is_object()) {
+      throw std::invalid_argument(std::string("expected an object for ") + T::TypeName + ", found " +
+                                  json.dump());
+    }
+    ForEachField(value, [&](const char* name, auto& member) {
+      auto found = json.find(name);
+      if (found != json.end()) FromJson(*found, member);
+    });
+  }
+}
+
+} // namespace Utils::Data

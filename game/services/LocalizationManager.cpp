@@ -1,0 +1,89 @@
+#include "game/services/LocalizationManager.h"
+
+#include "game/services/CompositeFormat.h"
+#include "game/services/DataManager.h"
+#include "game/services/ServicesLog.h"
+
+#include <algorithm>
+
+namespace Utils::Localization {
+
+namespace {
+
+Utils::Localization::Localization LoadTables() {
+  auto provider = Data::DataManager::Instance().LocalizationProvider();
+  auto tables = provider->Load<Utils::Localization::Localization>(
+      Data::DataManager::FileName(Data::FileType::Localization), false);
+  return tables.value_or(Utils::Localization::Localization{});
+}
+
+} // namespace
+
+LocalizationManager::LocalizationManager() : LocalizationManager(LoadTables()) {}
+
+LocalizationManager::LocalizationManager(Utils::Localization::Localization tables)
+    : Localization(std::move(tables)) {}
+
+const Language* LocalizationManager::CurrentLanguage() const {
+  if (!_current || *_current >= Localization.Languages.size()) return nullptr;
+  return &Localization.Languages[*_current];
+}
+
+bool LocalizationManager::ChangeLanguage(LanguageType type) {
+  const auto& languages = Localization.Languages;
+  auto hasTable = [&](LanguageType wanted) {
+    return std::any_of(languages.begin(), languages.end(),
+                       [wanted](const Language& language) { return language.languageType == wanted; });
+  };
+
+  if (type == LanguageType::None) {
+    type = ParseLanguageName(DeviceLanguageName ? DeviceLanguageName() : std::string());
+    if (!hasTable(type)) type = LanguageType::English;
+  }
+
+  auto found = std::find_if(languages.begin(), languages.end(),
+                            [type](const Language& language) { return language.languageType == type; });
+  if (found == languages.end()) {
+    _current.reset();
+    LogError("Language can not found");
+    return false;
+  }
+  _current = static_cast<size_t>(found - languages.begin());
+  OnLanguageChanged.Invoke();
+  LogInfo("Language changed to " + LanguageNameText(type));
+  return true;
+}
+
+void LocalizationManager::NextLanguage() { StepLanguage(1); }
+
+void LocalizationManager::PreviousLanguage() { StepLanguage(-1); }
+
+void LocalizationManager::StepLanguage(int direction) {
+  const auto count = static_cast<long>(Localization.Languages.size());
+  if (count == 0) {
+    ChangeLanguage(LanguageType::None); // logs that no table fits
+    return;
+  }
+  const long position = _current && CurrentLanguage() != nullptr ? static_cast<long>(*_current) : -1;
+  const long next = direction > 0 ? (position + 1) % count : (position + count - 1) % count;
+  ChangeLanguage(Localization.Languages[static_cast<size_t>(next)].languageType);
+}
+
+std::string LocalizationManager::GetString(const std::string& key, const std::vector<std::string>& args,
+                                           const std::vector<bool>& argsLocalized) const {
+  const Language* language = CurrentLanguage();
+  if (language == nullptr) return MissingText;
+  auto entry = language->Words.find(key);
+  if (entry == language->Words.end()) return MissingText;
+  if (args.empty()) return entry->second;
+
+  std::vector<FormatArgument> values;
+  values.reserve(args.size());
+  for (size_t i = 0; i < args.size(); ++i) {
+    bool localized = i < argsLocalized.size() && argsLocalized[i];
+    values.emplace_back(localized ? GetString(args[i]) : args[i]);
+  }
+  return CompositeFormat::Format(entry->second, values);
+}
+
+} // namespace Utils::Localization

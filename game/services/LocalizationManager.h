@@ -1,0 +1,57 @@
+#pragma once
+
+// Keeps the string tables and the current language, looks texts up by key (with optional
+// arguments), steps through the languages for the settings panel and tells listeners when the
+// language changes. A missing key, or no current language, shows as "LOC".
+
+#include "game/services/CallbackList.h"
+#include "game/services/Language.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Utils::Localization {
+
+class LocalizationManager {
+public:
+  static constexpr const char* MissingText = "LOC";
+
+  // Loads the tables from the text resource "Localization"; a missing or unreadable resource
+  // leaves them empty (logged by the provider).
+  LocalizationManager();
+  explicit LocalizationManager(Utils::Localization::Localization tables);
+
+  Utils::Localization::Localization Localization;
+
+  // Called after every successful language change.
+  CallbackList OnLanguageChanged;
+
+  // The device's language name in English ("Russian"). Set by the platform layer; until then
+  // no device language is known and detection falls back to English.
+  std::function<std::string()> DeviceLanguageName;
+
+  // The table in use; none until a ChangeLanguage succeeds.
+  const Language* CurrentLanguage() const;
+
+  // Makes the first table of `type` current. None detects the device's language, falling back to
+  // English when there is no table for it. False (and no current language) when no table fits.
+  bool ChangeLanguage(LanguageType type);
+
+  // The next or previous table in Localization.Languages, wrapping around.
+  void NextLanguage();
+  void PreviousLanguage();
+
+  // The text of `key` in the current language, with its placeholders replaced by `args`; an
+  // argument whose `argsLocalized` entry is true is itself looked up as a key first.
+  std::string GetString(const std::string& key, const std::vector<std::string>& args = {},
+                        const std::vector<bool>& argsLocalized = {}) const;
+
+private:
+  void StepLanguage(int direction);
+
+  std::optional<size_t> _current;
+};
+
+} // namespace Utils::Localization

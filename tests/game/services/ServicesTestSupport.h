@@ -1,0 +1,84 @@
+#pragma once
+
+// Shared fixture of the services tests: a fresh persistent data directory per test and a capture
+// of every log line written meanwhile.
+
+#include "game/services/DataManager.h"
+#include "game/services/JsonDataProvider.h"
+
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace ServicesTest {
+
+class ServicesFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quiver-services-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    Dir = pattern;
+    Utils::Data::DataManager::SetPersistentDataPath(Dir);
+    Utils::Data::DataManager::Instance().Provider = std::make_shared<Utils::Data::JsonDataProvider>();
+    ::unsetenv("QUIVER_PROFILE_KEY");
+    ::unsetenv("QUIVER_PROFILE_IV");
+
+    _log = std::make_unique<Engine::LogCapture>();
+  }
+
+  void TearDown() override {
+    _log.reset();
+    Utils::Data::DataManager::SetPersistentDataPath(""); // back to the default
+    ::unsetenv("QUIVER_PROFILE_KEY");
+    ::unsetenv("QUIVER_PROFILE_IV");
+    std::error_code ignored;
+    std::filesystem::remove_all(Dir, ignored);
+  }
+
+  std::vector<Engine::LogLine> Lines() const { return _log->Lines(); }
+  void ClearLog() { _log->Clear(); }
+
+  std::vector<std::string> LinesAt(Engine::LogLevel level) const {
+    std::vector<std::string> texts;
+    for (const auto& line : _log->Lines()) {
+      if (line.Level == level) texts.push_back(line.Text);
+    }
+    return texts;
+  }
+
+  std::filesystem::path File(const std::string& name) const { return Dir / name; }
+
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(File(name), std::ios::binary) << text;
+  }
+
+  std::string Read(const std::string& name) const {
+    std::ifstream stream(File(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+  }
+
+  // Names in the data directory that start with `prefix`.
+  std::vector<std::string> FilesStartingWith(const std::string& prefix) const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir)) {
+      std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) == 0) names.push_back(name);
+    }
+    return names;
+  }
+
+  std::filesystem::path Dir;
+
+private:
+  std::unique_ptr<Engine::LogCapture> _log;
+};
+
+} // namespace ServicesTest
