@@ -1,0 +1,34 @@
+#include "game/core/pooling/PoolingCacheCreator.h"
+
+#include "game/core/pooling/PoolManager.h"
+
+#include "engine/assets/Reflect.h"
+
+namespace Game::Pooling {
+
+void PoolingCacheCreator::CreateCache() {
+  PoolManager* pool = PoolManager::Instance();
+  if (!pool) return;
+  std::vector<std::shared_ptr<Models::ModelBase>> taken;
+  for (const PoolingCacheInfo& entry : _infos)
+    for (std::int32_t i = 0; i < entry.PoolableCount; ++i)
+      if (auto model = pool->GetModel(entry.Poolable, Models::Side::Neutral))
+        taken.push_back(std::move(model));
+  for (const auto& model : taken) model->Release();
+}
+
+void PoolingCacheCreator::Reflect(Engine::TypeBuilder<PoolingCacheCreator>& type) {
+  type.Base<Engine::Behaviour>();
+  type.Field("_infos", &PoolingCacheCreator::_infos);
+}
+
+} // namespace Game::Pooling
+
+QUIVER_TYPE(Game::Pooling::PoolingCacheInfo, "Game.Pooling.PoolingCacheInfo") {
+  type.Field("Poolable", &Game::Pooling::PoolingCacheInfo::Poolable);
+  type.Field("PoolableCount", &Game::Pooling::PoolingCacheInfo::PoolableCount);
+}
+
+QUIVER_TYPE(Game::Pooling::PoolingCacheCreator, "Game.Pooling.PoolingCacheCreator") {
+  Game::Pooling::PoolingCacheCreator::Reflect(type);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Pre-warms the pool before a level starts: for each listed kind, makes sure that many instances
+// rest in the pool, so that nothing is instantiated during play.
+#include "game/core/pooling/PoolableType.h"
+
+#include "engine/core/Component.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+template <class T>
+class TypeBuilder;
+}
+
+namespace Game::Pooling {
+
+// One designer entry: how many instances of a kind to have ready.
+struct PoolingCacheInfo {
+  PoolableType Poolable = PoolableType::None;
+  std::int32_t PoolableCount = 0;
+};
+
+class PoolingCacheCreator : public Engine::Behaviour {
+public:
+  // Takes PoolableCount models of each kind at once, then returns them all, so that every call
+  // past the free ones creates a new instance.
+  void CreateCache();
+
+  const std::vector<PoolingCacheInfo>& Infos() const { return _infos; }
+
+  static void Reflect(Engine::TypeBuilder<PoolingCacheCreator>& type);
+
+private:
+  std::vector<PoolingCacheInfo> _infos;
+};
+
+} // namespace Game::Pooling
