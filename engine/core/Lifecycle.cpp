@@ -8,6 +8,7 @@
 #include "engine/rx/Scheduler.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace Engine {
 
@@ -32,12 +33,45 @@ void CollectRaw(GameObject* go, std::vector<GameObject*>& out) {
   for (size_t i = 0; i < t->ChildCount(); ++i) CollectRaw(t->GetChild(i)->GetGameObject(), out);
 }
 
+// Reusable lists for the snapshots below, one per nesting depth (hooks may activate other
+// objects while a walk is running), so that switching objects on and off allocates nothing once
+// warm.
+template <class T>
+class ScratchLists {
+public:
+  class Lease {
+  public:
+    Lease(ScratchLists& owner, std::vector<T>& list) : _owner(owner), List(list) {}
+    ~Lease() {
+      List.clear();
+      --_owner._depth;
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+
+  private:
+    ScratchLists& _owner;
+
+  public:
+    std::vector<T>& List;
+  };
+
+  Lease Acquire() {
+    if (_depth == _lists.size()) _lists.emplace_back(); // a deque keeps earlier lists in place
+    return Lease(*this, _lists[_depth++]);
+  }
+
+private:
+  std::deque<std::vector<T>> _lists;
+  size_t _depth = 0;
+};
+
+ScratchLists<Ref<GameObject>> g_objectLists;
+ScratchLists<Ref<Component>> g_componentLists;
+
 // Snapshot of an object's components, so hooks may add or remove components safely.
-std::vector<Ref<Component>> ComponentsOf(GameObject* go) {
-  std::vector<Ref<Component>> out;
-  out.reserve(go->Components().size());
+void ComponentsOf(GameObject* go, std::vector<Ref<Component>>& out) {
   for (const auto& c : go->Components()) out.emplace_back(c.get());
-  return out;
 }
 } // namespace
 
@@ -57,12 +91,14 @@ void Lifecycle::DisableComponent(Component* c) {
 
 void Lifecycle::Wake(GameObject* root) {
   if (!root || !SceneRuns(root) || !root->ActiveInHierarchy()) return;
-  std::vector<Ref<GameObject>> objects;
-  Collect(root, objects);
-  for (const Ref<GameObject>& ref : objects) {
+  auto objects = g_objectLists.Acquire();
+  Collect(root, objects.List);
+  for (const Ref<GameObject>& ref : objects.List) {
     GameObject* go = ref.Get();
     if (!go || !go->ActiveInHierarchy()) continue;
-    for (const Ref<Component>& cref : ComponentsOf(go)) {
+    auto components = g_componentLists.Acquire();
+    ComponentsOf(go, components.List);
+    for (const Ref<Component>& cref : components.List) {
       Component* c = cref.Get();
       if (!c || c->_destroyPending) continue;
       if (!c->_awake) {
@@ -82,11 +118,13 @@ void Lifecycle::ActivationChanged(GameObject* root, bool wasActive) {
     Wake(root);
     return;
   }
-  std::vector<Ref<GameObject>> objects;
-  Collect(root, objects);
-  for (const Ref<GameObject>& ref : objects) {
+  auto objects = g_objectLists.Acquire();
+  Collect(root, objects.List);
+  for (const Ref<GameObject>& ref : objects.List) {
     if (!ref) continue;
-    for (const Ref<Component>& cref : ComponentsOf(ref.Get()))
+    auto components = g_componentLists.Acquire();
+    ComponentsOf(ref.Get(), components.List);
+    for (const Ref<Component>& cref : components.List)
       if (Component* c = cref.Get(); c && c->_enabledNotified) DisableComponent(c);
   }
 }
@@ -166,16 +204,20 @@ void Lifecycle::FlushDestroyed() {
 }
 
 void Lifecycle::DestroyGameObjectNow(GameObject* root) {
-  std::vector<Ref<GameObject>> objects;
-  Collect(root, objects);
-  for (const Ref<GameObject>& ref : objects) {
+  auto objects = g_objectLists.Acquire();
+  Collect(root, objects.List);
+  for (const Ref<GameObject>& ref : objects.List) {
     if (!ref) continue;
-    for (const Ref<Component>& cref : ComponentsOf(ref.Get()))
+    auto components = g_componentLists.Acquire();
+    ComponentsOf(ref.Get(), components.List);
+    for (const Ref<Component>& cref : components.List)
       if (Component* c = cref.Get(); c && c->_enabledNotified) DisableComponent(c);
   }
-  for (const Ref<GameObject>& ref : objects) {
+  for (const Ref<GameObject>& ref : objects.List) {
     if (!ref) continue;
-    for (const Ref<Component>& cref : ComponentsOf(ref.Get())) {
+    auto components = g_componentLists.Acquire();
+    ComponentsOf(ref.Get(), components.List);
+    for (const Ref<Component>& cref : components.List) {
       Component* c = cref.Get();
       if (c && c->_awake) {
         c->_awake = false;
