@@ -1,0 +1,60 @@
+#pragma once
+// The navigation mesh of the active scene and the queries on it. A mesh is baked when a scene
+// activates, from the geometry under its NavigationStatic objects, with the scene's "navigation"
+// settings; scenes without navigation-static objects have no mesh. Code and tests may bake and
+// clear by hand.
+#include "engine/math/Vector.h"
+#include "engine/navigation/NavMeshBuildSettings.h"
+#include "engine/navigation/NavMeshHit.h"
+#include "engine/navigation/NavMeshPath.h"
+
+#include <vector>
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace Engine {
+
+class Scene;
+
+class NavMesh {
+public:
+  // Bakes from the navigation-static geometry of the scene (the active scene when null) with its
+  // settings, or with the given ones. Returns whether a walkable mesh came out; otherwise the scene
+  // has no mesh. Agents already on the old mesh are placed on the new one.
+  static bool Bake(Scene* scene = nullptr);
+  static bool Bake(Scene* scene, const NavMeshBuildSettings& settings);
+  // Bakes from world triangles given directly (tools, benchmarks).
+  static bool Bake(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
+                   const NavMeshBuildSettings& settings);
+  // Drops the mesh; every agent is then off the mesh.
+  static void Clear();
+
+  static bool HasMesh();
+  static int PolygonCount();
+  static const NavMeshBuildSettings& Settings();
+
+  // The nearest point on the mesh within maxDistance of point. False (and an empty hit) when
+  // there is none that close.
+  static bool SamplePosition(const Vector3& point, float maxDistance, NavMeshHit& hit);
+  // A path between the points nearest to from and to on the mesh. True only when it is complete;
+  // a partial path keeps its corners up to the reachable point nearest to `to`.
+  static bool CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path);
+
+  // Metres along the path between the mesh points nearest to from and to (to the reachable point
+  // nearest to `to` when the path is partial); negative when there is none.
+  static float PathLength(const Vector3& from, const Vector3& to);
+
+  // How far from a point the queries that place agents and path ends look for the mesh (half
+  // sizes of a box), and how far from a destination its nearest mesh point may be.
+  static Vector3 QueryHalfExtents();
+  static Vector3 DestinationHalfExtents();
+
+  // Engine internals: the Detour objects behind the mesh (null without a mesh).
+  static dtNavMesh* DetourMesh();
+  static dtNavMeshQuery* DetourQuery();
+  static const dtQueryFilter* DetourFilter();
+};
+
+} // namespace Engine
