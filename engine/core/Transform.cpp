@@ -23,6 +23,11 @@ glm::mat4 WorldMatrix(const Transform& t) {
   for (const Transform* p = t.Parent(); p; p = p->Parent()) m = LocalMatrix(*p) * m;
   return m;
 }
+// The whole moved subtree hears of it, as its pose in the world may have changed.
+void NotifyParentChanged(Transform* t) {
+  for (const auto& c : t->GetGameObject()->Components()) c->OnTransformParentChanged();
+  for (size_t i = 0; i < t->ChildCount(); ++i) NotifyParentChanged(t->GetChild(i));
+}
 } // namespace
 
 Transform::Transform(const Transform& other)
@@ -162,7 +167,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
   }
   Changed();
   Lifecycle::ActivationChanged(go, wasActive);
-  for (const auto& c : go->Components()) c->OnTransformParentChanged();
+  NotifyParentChanged(this);
 }
 
 int Transform::SiblingIndex() const {

@@ -1,0 +1,48 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace Engine {
+
+Collider::Collider() : _state(std::make_unique<ColliderState>()) {}
+
+Collider::Collider(const Collider& other)
+    : Behaviour(other), IsTrigger(other.IsTrigger), Friction(other.Friction), Bounciness(other.Bounciness),
+      _state(std::make_unique<ColliderState>()) {}
+
+Collider::~Collider() {
+  if (_state->Registered)
+    if (PhysicsWorld* world = PhysicsWorld::Current()) world->RemoveCollider(this, false);
+}
+
+Rigidbody* Collider::AttachedRigidbody() const {
+  if (_state->Registered) {
+    if (PhysicsWorld* world = PhysicsWorld::Current()) world->SyncStructure();
+    return _state->Attached;
+  }
+  return GetGameObject() ? GetGameObject()->GetComponentInParent<Rigidbody>() : nullptr;
+}
+
+Bounds Collider::GetBounds() const {
+  if (_state->Registered)
+    if (PhysicsWorld* world = PhysicsWorld::Current()) return world->ColliderBounds(this);
+  return {GetTransform() ? GetTransform()->Position() : Vec3::Zero(), Vec3::Zero()};
+}
+
+void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(this); }
+
+void Collider::OnDisable() {
+  if (PhysicsWorld* world = PhysicsWorld::Current()) world->RemoveCollider(this);
+}
+
+void Collider::OnTransformParentChanged() {
+  if (_state->Registered)
+    if (PhysicsWorld* world = PhysicsWorld::Current()) world->MarkStructureDirty();
+}
+
+GameObject* Collision::OtherObject() const { return Other ? Other->GetGameObject() : nullptr; }
+
+} // namespace Engine
