@@ -104,7 +104,9 @@ TEST_F(SceneLoadingTest, BackgroundLoadHoldsAtNineTenthsAndKeepsSurvivors) {
 
   auto op = Engine::SceneManager::LoadSceneAsync("Second");
   op->AllowSceneActivation = false;
-  for (int i = 0; i < 200 && op->Progress() < 0.9f; ++i) {
+  // The file is read on a worker; give it time even on a busy machine.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (op->Progress() < 0.9f && std::chrono::steady_clock::now() < deadline) {
     StepFrames(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

@@ -1,0 +1,89 @@
+#pragma once
+// A text widget: UTF-8 text in a font and size, aligned in the rectangle, wrapped to its width and
+// cut to the lines that fit (both optional), optionally shrunk or grown to fit (best fit), with an
+// optional outline (four offset copies in the outline colour beneath the letters). The layout is
+// kept until the text, a setting or the rectangle changes.
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextAnchor.h"
+#include "engine/ui/TextLayout.h"
+
+#include <memory>
+#include <string>
+
+namespace Engine {
+
+class Font;
+class FontAtlas;
+
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+enum class FontStyle { Normal, Bold };
+
+class Text final : public Graphic {
+public:
+  Text() = default;
+  Text(const Text& other);
+
+  int FontSize = 14;
+  // Bold picks DejaVu Sans Bold when no font of its own is set.
+  FontStyle Style = FontStyle::Normal;
+  TextAnchor Alignment = TextAnchor::UpperLeft;
+  HorizontalWrapMode HorizontalOverflow = HorizontalWrapMode::Wrap;
+  VerticalWrapMode VerticalOverflow = VerticalWrapMode::Truncate;
+  float LineSpacing = 1.0f;
+  bool BestFit = false;
+  int MinSize = 10;
+  int MaxSize = 40;
+  bool Outline = false;
+  Color OutlineColor{0.0f, 0.0f, 0.0f, 0.5f};
+  Vector2 OutlineDistance{1.0f, -1.0f};
+
+  const std::string& GetText() const { return _text; }
+  void SetText(std::string text);
+  // None means the built-in DejaVu Sans.
+  const std::shared_ptr<Font>& GetFont() const { return _font; }
+  void SetFont(std::shared_ptr<Font> font) { _font = std::move(font); }
+  // The face actually used (the built-in one when none is set); none when no font could be read.
+  Font* ResolvedFont() const;
+
+  // The layout for the current rectangle.
+  const TextLayoutResult& Layout();
+  const TextLayoutResult& LayoutFor(const Rect& localRect);
+
+  void PopulateMesh(UiMeshBuilder& mesh, const Rect& localRect) override;
+  Vector2 PreferredSize() const override;
+
+private:
+  struct LayoutKey {
+    uint64_t TextVersion = 0;
+    Font* Face = nullptr;
+    int FontSize = 0, MinSize = 0, MaxSize = 0;
+    FontStyle Style{};
+    TextAnchor Alignment{};
+    HorizontalWrapMode Horizontal{};
+    VerticalWrapMode Vertical{};
+    float LineSpacing = 0.0f;
+    bool BestFit = false;
+    Rect Area;
+    bool operator==(const LayoutKey&) const = default;
+  };
+  struct GlyphQuad {
+    Vector2 Min, Max;        // local units
+    int X, Y, Width, Height; // atlas pixels
+  };
+  TextSettings Settings() const;
+
+  std::string _text;
+  std::shared_ptr<Font> _font;
+  uint64_t _textVersion = 1;
+  TextLayoutResult _layout;
+  LayoutKey _layoutKey;
+  bool _hasLayout = false;
+  uint64_t _layoutVersion = 0;
+  // Glyph pictures for the last layout at the last pixel size.
+  std::vector<GlyphQuad> _quads;
+  uint64_t _quadsLayout = 0;
+  FontAtlas* _quadsAtlas = nullptr;
+};
+
+} // namespace Engine
