@@ -8,7 +8,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/device/Platform.h"
 #include "engine/math/Random.h"
+#include "engine/render/Renderer.h"
 
 #include <fmt/format.h>
 
@@ -46,17 +48,23 @@ int main(int argc, char** argv) {
     Engine::Log::Error("Unknown scene \"{}\"", scene);
     return 1;
   }
-  if (!options.Headless) {
-    Engine::Log::Info("No window backend is available yet; running headless");
-    options.Headless = true;
-  }
+  const bool screenshot = !options.Screenshot.empty();
+  Engine::PlatformOptions platform;
+  platform.Headless = options.Headless;
+  platform.HiddenWindow = screenshot;
+  platform.SafeArea = options.SafeArea;
+  platform.InputScript = options.Input;
+  if (!Engine::Platform::Start(platform)) return 2;
   Engine::SceneManager::LoadScene(scene);
 
   Engine::Application::RunOptions run;
-  run.Frames = options.Frames;
+  run.Frames = screenshot && options.Frames < 0 ? 3 : options.Frames;
   run.FixedDelta = options.FixedDelta;
   int frames = Engine::Application::Run(run);
-  if (options.Headless) PrintSummary(frames);
+  int exitCode = 0;
+  if (screenshot && !Engine::Renderer::SaveScreenshot(options.Screenshot)) exitCode = 1;
+  if (Engine::Platform::IsHeadless()) PrintSummary(frames);
   Engine::Application::Shutdown();
-  return 0;
+  Engine::Platform::Stop();
+  return exitCode;
 }

@@ -6,7 +6,22 @@
 
 namespace Engine {
 
-Texture::Texture(int width, int height, std::vector<uint8_t> rgba) { SetPixels(width, height, std::move(rgba)); }
+namespace {
+Texture::ReleaseHook g_releaseHook = nullptr;
+}
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba) {
+  SetPixels(width, height, std::move(rgba));
+}
+
+Texture::Texture(const Texture& other)
+    : Name(other.Name), _width(other._width), _height(other._height), _pixels(other._pixels) {}
+
+Texture::~Texture() {
+  if (BackendHandle && g_releaseHook) g_releaseHook(BackendHandle);
+}
+
+void Texture::SetReleaseHook(ReleaseHook hook) { g_releaseHook = hook; }
 
 std::shared_ptr<Texture> Texture::Solid(int width, int height, uint32_t rgba) {
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);

@@ -1,6 +1,8 @@
 #pragma once
 // A picture in memory (RGBA, 8 bits a channel, rows from the top) that renderers upload when its
 // version changes. Loaded from PNG by path ("Icons/FireArrow" -> assets/Icons/FireArrow.png).
+// Interface and effect texture coordinates have v running down from the top row; mesh texture
+// coordinates have v up (see Mesh).
 #include "engine/assets/Resources.h"
 
 #include <cstdint>
@@ -14,6 +16,10 @@ class Texture {
 public:
   Texture() = default;
   Texture(int width, int height, std::vector<uint8_t> rgba);
+  // A copy has the same pixels and no GPU copy of its own yet.
+  Texture(const Texture& other);
+  Texture& operator=(const Texture&) = delete;
+  ~Texture();
   static std::shared_ptr<Texture> Solid(int width, int height, uint32_t rgba);
 
   int Width() const { return _width; }
@@ -24,9 +30,12 @@ public:
   uint64_t Version() const { return _version; }
   std::string Name;
 
-  // Slot for the drawing backend's handle; the backend owns its meaning.
+  // Slot for the drawing backend's handle; the backend owns its meaning, and its release hook
+  // runs when a texture that holds a slot dies.
   mutable uint32_t BackendHandle = 0;
   mutable uint64_t BackendVersion = 0;
+  using ReleaseHook = void (*)(uint32_t handle);
+  static void SetReleaseHook(ReleaseHook hook);
 
 private:
   int _width = 0;
@@ -35,8 +44,7 @@ private:
   uint64_t _version = 1;
 };
 
-template <>
-struct ResourceLoader<Texture> {
+template <> struct ResourceLoader<Texture> {
   static std::vector<std::string> Extensions() { return {".png"}; }
   static std::shared_ptr<Texture> Load(const std::string& file);
 };

@@ -1,0 +1,40 @@
+#pragma once
+// Draws the frame: for every enabled camera in Depth order, the visible meshes (opaque ones
+// grouped by material, transparent ones back to front), then trails and particles, then the
+// interface's draw list on top, then shows the picture. Runs as the frame's draw system. Without
+// a backend (headless runs) it does nothing at all; camera maths work all the same.
+#include "engine/render/RenderBackend.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+struct RenderStats {
+  int Cameras = 0;
+  int MeshesDrawn = 0;
+  int MeshesCulled = 0;
+  int Effects = 0;
+  int InterfaceCommands = 0;
+};
+
+class Renderer {
+public:
+  static void SetBackend(std::unique_ptr<RenderBackend> backend);
+  static RenderBackend* Backend();
+  static bool HasBackend() { return Backend() != nullptr; }
+
+  // The draw system's body: one whole frame.
+  static void RenderFrame();
+  static const RenderStats& LastFrameStats();
+
+  // The last frame drawn, RGBA rows from the top; false without a backend that keeps it.
+  static bool Capture(std::vector<uint8_t>& rgba, int& width, int& height);
+  // Writes the last frame as a PNG; false (and an error line) when there is none or the file
+  // cannot be written.
+  static bool SaveScreenshot(const std::string& file);
+  static bool WritePng(const std::string& file, const std::vector<uint8_t>& rgba, int width, int height);
+};
+
+} // namespace Engine
