@@ -11,6 +11,7 @@
 #include "engine/device/Platform.h"
 #include "engine/math/Random.h"
 #include "engine/render/Renderer.h"
+#include "game/services/DataReports.h"
 
 #include <fmt/format.h>
 
@@ -42,6 +43,14 @@ int main(int argc, char** argv) {
   Engine::Log::SetLevel(options.LogLevel);
   if (!options.DataDir.empty()) Engine::Paths::SetPersistentDataPath(options.DataDir);
   if (options.Seed) Engine::Random::InitState(*options.Seed);
+
+  // Support commands: read (and on a first run create) the player's files as the game does, print
+  // them as JSON and leave.
+  if (options.PrintSettings || options.PrintProfile) {
+    const int exitCode = Utils::Data::DataReports::RunPrintCommand(options.PrintSettings, options.PrintProfile);
+    Engine::Application::Shutdown();
+    return exitCode;
+  }
 
   std::string scene = options.Scene.empty() ? DefaultScene() : options.Scene;
   if (!Engine::SceneManager::SceneExists(scene)) {

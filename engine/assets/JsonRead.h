@@ -63,6 +63,18 @@ struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 
 bool ReadFloats(const nlohmann::json& j, float* out, int count, ReadContext& ctx);
 
+// True for a whole number that a long long holds (converting any other double to one is undefined).
+inline bool IsWholeNumber(double v) {
+  return v >= -9223372036854775808.0 && v < 9223372036854775808.0 &&
+         v == static_cast<double>(static_cast<long long>(v));
+}
+
+// A keyframe's member as a number; a missing member or another kind reads as 0.
+inline float KeyframeNumber(const nlohmann::json& key, const char* name) {
+  auto it = key.find(name);
+  return it != key.end() && it->is_number() ? it->get<float>() : 0.0f;
+}
+
 template <class T>
 void JsonRead(T& out, const nlohmann::json& j, ReadContext& ctx) {
   using nlohmann::json;
@@ -78,8 +90,8 @@ void JsonRead(T& out, const nlohmann::json& j, ReadContext& ctx) {
     } else ctx.Error("expected an enumeration name or number, got " + JsonKindName(j));
   } else if constexpr (std::is_integral_v<T>) {
     if (j.is_number_integer()) out = static_cast<T>(j.get<long long>());
-    else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
-      out = static_cast<T>(j.get<double>());
+    else if (j.is_number_float() && IsWholeNumber(j.get<double>()))
+      out = static_cast<T>(static_cast<long long>(j.get<double>()));
     else ctx.Error("expected a whole number, got " + JsonKindName(j));
   } else if constexpr (std::is_floating_point_v<T>) {
     if (j.is_number()) out = static_cast<T>(j.get<double>());
@@ -123,10 +135,10 @@ void JsonRead(T& out, const nlohmann::json& j, ReadContext& ctx) {
         for (size_t i = 0; i < k.size(); ++i) v[i] = k[i].is_number() ? k[i].get<float>() : 0.0f;
         key = Keyframe{v[0], v[1], v[2], v[3]};
       } else if (k.is_object()) {
-        key.Time = k.value("Time", 0.0f);
-        key.Value = k.value("Value", 0.0f);
-        key.InTangent = k.value("InTangent", 0.0f);
-        key.OutTangent = k.value("OutTangent", 0.0f);
+        key.Time = KeyframeNumber(k, "Time");
+        key.Value = KeyframeNumber(k, "Value");
+        key.InTangent = KeyframeNumber(k, "InTangent");
+        key.OutTangent = KeyframeNumber(k, "OutTangent");
       } else {
         ctx.Error("a keyframe is [time, value, inTangent, outTangent] or an object");
         return;
@@ -162,8 +174,9 @@ void JsonRead(T& out, const nlohmann::json& j, ReadContext& ctx) {
           size_t used = 0;
           double number = std::stod(it.key(), &used);
           if (used != it.key().size()) throw std::invalid_argument(it.key());
-          key = static_cast<Key>(static_cast<long long>(number));
           if constexpr (std::is_floating_point_v<Key>) key = static_cast<Key>(number);
+          else if (IsWholeNumber(number)) key = static_cast<Key>(static_cast<long long>(number));
+          else throw std::out_of_range(it.key());
         } catch (...) {
           if constexpr (std::is_enum_v<Key>) {
             auto v = EnumNames::Find(typeid(Key), it.key());

@@ -25,6 +25,14 @@ bool IsObjectKey(const std::string& key) {
     if (key == k) return true;
   return false;
 }
+
+// A string member of an object; the fallback when it is absent or not a string (json::value
+// would throw for the latter).
+std::string StringMember(const nlohmann::json& desc, const char* key, const char* fallback) {
+  if (!desc.is_object()) return fallback;
+  auto it = desc.find(key);
+  return it != desc.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
+}
 } // namespace
 
 std::shared_ptr<nlohmann::json> SceneReader::ParseFile(const std::string& file, std::string& error) {
@@ -116,7 +124,7 @@ void SceneReader::ReadComponents(const nlohmann::json& list, ReadContext& ctx, G
     return;
   }
   for (const auto& desc : list) {
-    std::string typeName = desc.is_object() ? desc.value("type", std::string()) : std::string();
+    std::string typeName = StringMember(desc, "type", "");
     if (typeName.empty()) {
       ctx.Error("a component needs a \"type\"");
       continue;
@@ -148,7 +156,7 @@ GameObject* SceneReader::BuildObject(const nlohmann::json& desc, ReadContext& ct
     ctx.Error("an object must be a JSON object");
     return nullptr;
   }
-  ScopedName object(ctx.ObjectName, desc.value("name", std::string("GameObject")));
+  ScopedName object(ctx.ObjectName, StringMember(desc, "name", "GameObject"));
   GameObject* go = nullptr;
   if (auto tpl = desc.find("template"); tpl != desc.end()) {
     GameObject* source = tpl->is_string() ? Resources::LoadTemplate(tpl->get<std::string>(), false) : nullptr;

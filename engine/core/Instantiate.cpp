@@ -31,7 +31,8 @@ GameObject* Cloner::CopyObject(const GameObject* original, Scene& scene, Transfo
   remap.Add(ot, t);
   for (const auto& c : original->Components()) {
     if (c.get() == ot || c->IsBeingDestroyed()) continue;
-    const TypeInfo* info = TypeRegistry::Find(typeid(*c));
+    const Component& component = *c;
+    const TypeInfo* info = TypeRegistry::Find(typeid(component));
     if (!info || !info->CloneComponent) {
       Log::Error("Instantiate: a component of \"{}\" cannot be copied (its type is not registered)",
                  original->Name);
@@ -51,7 +52,9 @@ GameObject* Cloner::CloneTree(const GameObject* original, Scene& scene, Transfor
   std::vector<std::pair<const Component*, Component*>> pairs;
   GameObject* root = CopyObject(original, scene, nullptr, remap, pairs);
   rootActive = original->_activeSelf;
-  for (auto& [from, to] : pairs) {
+  // Not a structured binding: clang 14 cannot capture one in the lambda below.
+  for (auto& pair : pairs) {
+    Component* to = pair.second;
     const TypeInfo* info = TypeRegistry::Find(typeid(*to));
     info->ForEachField([&](const FieldInfo& field) {
       if (field.Remap) field.Remap(to, remap);

@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include <spdlog/sinks/stdout_color_sinks.h>
+
 #include <algorithm>
 
 namespace Engine {
@@ -15,7 +17,21 @@ std::vector<LogCapture*>& Captures() {
 }
 } // namespace
 
+namespace {
+// The log goes to standard error, so that what the program prints on standard output (the run
+// summary, the settings and profile reports) stays clean for tools that read it.
+spdlog::logger& Logger() {
+  static std::shared_ptr<spdlog::logger> logger = [] {
+    auto l = spdlog::stderr_color_mt("quiver");
+    spdlog::set_default_logger(l);
+    return l;
+  }();
+  return *logger;
+}
+} // namespace
+
 void Log::Write(LogLevel level, const std::string& text) {
+  Logger();
   switch (level) {
   case LogLevel::Info: spdlog::info("{}", text); break;
   case LogLevel::Warning: spdlog::warn("{}", text); break;
@@ -26,6 +42,7 @@ void Log::Write(LogLevel level, const std::string& text) {
 }
 
 bool Log::SetLevel(const std::string& name) {
+  Logger();
   if (name == "info") spdlog::set_level(spdlog::level::info);
   else if (name == "warning" || name == "warn") spdlog::set_level(spdlog::level::warn);
   else if (name == "error") spdlog::set_level(spdlog::level::err);

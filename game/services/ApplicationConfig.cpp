@@ -10,10 +10,11 @@ const std::string& SettingsName() { return DataManager::FileName(FileType::AppCo
 } // namespace
 
 void ApplicationConfig::Init() {
-  IDataProvider& provider = *DataManager::Instance().Provider;
-  auto loaded = provider.Load<ApplicationConfig>(SettingsName(), false);
+  auto provider = DataManager::CurrentProvider();
+  if (!provider) return; // shutting down: keep the defaults, touch no file
+  auto loaded = provider->Load<ApplicationConfig>(SettingsName(), false);
   if (!loaded) {
-    provider.MoveAside(SettingsName());
+    provider->MoveAside(SettingsName());
     ResetToDefaultValues();
     return;
   }
@@ -24,8 +25,9 @@ void ApplicationConfig::Init() {
 bool ApplicationConfig::ResetToDefaultValues() { return Save(std::make_shared<ApplicationConfig>()); }
 
 bool ApplicationConfig::Save(std::shared_ptr<ApplicationConfig> config) {
-  InterlevelData::Instance().ApplicationConfig = config;
-  return DataManager::Instance().Provider->Save(*config, SettingsName(), false);
+  if (InterlevelData* holder = InterlevelData::Current()) holder->ApplicationConfig = config;
+  auto provider = DataManager::CurrentProvider();
+  return provider && provider->Save(*config, SettingsName(), false);
 }
 
 bool ApplicationConfig::Save() const { return Save(std::make_shared<ApplicationConfig>(*this)); }

@@ -2,6 +2,7 @@
 
 #include "game/services/JsonDataProvider.h"
 
+#include "engine/assets/Reflect.h"
 #include "engine/core/Paths.h"
 
 #include <map>
@@ -10,10 +11,8 @@ namespace Utils::Data {
 
 DataManager::DataManager() : Provider(std::make_shared<JsonDataProvider>()) {}
 
-DataManager& DataManager::Instance() {
-  static DataManager instance;
-  return instance;
-}
+DataManager::DataManager(const DataManager& other)
+    : Singleton<DataManager>(other), Provider(std::make_shared<JsonDataProvider>()) {}
 
 const std::string& DataManager::FileName(FileType type) {
   static const std::map<FileType, std::string> names{
@@ -34,8 +33,15 @@ void DataManager::SetPersistentDataPath(const std::filesystem::path& directory) 
   Engine::Paths::SetPersistentDataPath(directory.string());
 }
 
+std::shared_ptr<IDataProvider> DataManager::CurrentProvider() {
+  DataManager* manager = Instance();
+  return manager != nullptr ? manager->Provider : nullptr;
+}
+
 std::shared_ptr<IDataProvider> DataManager::LocalizationProvider() const {
   return std::make_shared<InternalJsonDataProvider>();
 }
 
 } // namespace Utils::Data
+
+QUIVER_TYPE(Utils::Data::DataManager, "Utils.Data.DataManager") { type.Base<Engine::Behaviour>(); }

@@ -1,8 +1,10 @@
 #pragma once
 
 // Holds the provider of the game's writable data files, the table of logical file names and the
-// rule that places a file in the persistent, app-private data directory.
+// rule that places a file in the persistent, app-private data directory. A persistent singleton:
+// created on first use, it lives for the whole run.
 
+#include "game/core/Singleton.h"
 #include "game/services/IDataProvider.h"
 
 #include <cstdint>
@@ -18,12 +20,13 @@ enum class FileType : std::int32_t {
   Localization = 2,
 };
 
-class DataManager {
+class DataManager : public Game::Core::Singleton<DataManager> {
 public:
-  DataManager();
+  static constexpr const char* QualifiedName = "Utils.Data.DataManager";
 
-  // The run-long instance. Stand-in until the managers derive from the game's Singleton.
-  static DataManager& Instance();
+  DataManager();
+  // A copy gets a provider of its own.
+  DataManager(const DataManager& other);
 
   // Logical name of a data set ("AppConfig", "Profile", "Localization"); callers always look
   // names up here rather than repeating the text.
@@ -36,6 +39,9 @@ public:
   // unless --data-dir names another); created on first use. An empty path restores the default.
   static std::filesystem::path PersistentDataPath();
   static void SetPersistentDataPath(const std::filesystem::path& directory);
+
+  // The living manager's provider of the writable files; none once the application is quitting.
+  static std::shared_ptr<IDataProvider> CurrentProvider();
 
   // Provider of the writable files: a JsonDataProvider.
   std::shared_ptr<IDataProvider> Provider;

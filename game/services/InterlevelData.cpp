@@ -3,12 +3,13 @@
 #include "game/services/JsonDataProvider.h"
 #include "game/services/ServicesLog.h"
 
+#include "engine/assets/Reflect.h"
+
 namespace Utils::Data {
 
 namespace {
 
-InterlevelData* g_current = nullptr;
-
+// Designer tables are text resources read through the engine's resource loader.
 template <class T> T LoadTable(const char* name) {
   InternalJsonDataProvider resources;
   return resources.Load<T>(name, false).value_or(T{});
@@ -16,8 +17,11 @@ template <class T> T LoadTable(const char* name) {
 
 } // namespace
 
-InterlevelData::InterlevelData() : _previous(g_current) {
-  g_current = this;
+InterlevelData* InterlevelData::Current() { return s_starting != nullptr ? s_starting : Instance(); }
+
+void InterlevelData::Awake() {
+  InterlevelData* const outer = s_starting;
+  s_starting = this;
 
   // Local owners keep each record alive while Init runs: a reset replaces the holder's record.
   auto config = std::make_shared<Utils::Data::ApplicationConfig>();
@@ -31,18 +35,8 @@ InterlevelData::InterlevelData() : _previous(g_current) {
   ScoreConfig = LoadTable<Utils::Data::ScoreConfig>("ScoreConfig");
   ScenarioInventory = LoadTable<ScenarioInventories>("ScenarioInventories").Inventories;
   NextScene = "MainMenu";
-}
 
-InterlevelData::~InterlevelData() {
-  if (g_current == this) g_current = _previous;
-}
-
-InterlevelData& InterlevelData::Instance() {
-  if (g_current == nullptr) {
-    static InterlevelData holder;
-    if (g_current == nullptr) g_current = &holder;
-  }
-  return *g_current;
+  s_starting = outer;
 }
 
 int InterlevelData::CalculateStars(int level, float score) const {
@@ -59,6 +53,7 @@ int InterlevelData::CalculateStars(int level, float score) const {
 }
 
 void InterlevelData::RecordWonLevel(int level, float score) {
+  if (!Profile) return;
   PlayerProfile& profile = *Profile;
   auto stored = profile.Scores.find(level);
   if (stored != profile.Scores.end() && score > stored->second) {
@@ -74,3 +69,5 @@ void InterlevelData::RecordWonLevel(int level, float score) {
 }
 
 } // namespace Utils::Data
+
+QUIVER_TYPE(Utils::Data::InterlevelData, "Utils.Data.InterlevelData") { type.Base<Engine::Behaviour>(); }

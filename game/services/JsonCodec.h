@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +21,47 @@ using JsonValue = nlohmann::ordered_json;
 
 template <class T> JsonValue ToJson(const T& value);
 template <class T> void FromJson(const JsonValue& json, T& value);
+
+// A stored number as T. Throws when it is not a number, is not finite or does not fit T, so that a
+// damaged or hand-edited file is rejected as a whole instead of loading as nonsense. A fraction
+// stored for a whole number is cut off.
+template <class T> T NumberAs(const JsonValue& json) {
+  using Limits = std::numeric_limits<T>;
+  const auto outOfRange = [&] { return std::invalid_argument("number out of range: " + json.dump()); };
+  if constexpr (std::is_integral_v<T>) {
+    if (json.is_number_unsigned()) {
+      const auto number = json.get<std::uint64_t>();
+      if (number > static_cast<std::uint64_t>(Limits::max())) throw outOfRange();
+      return static_cast<T>(number);
+    }
+    if (json.is_number_integer()) {
+      const auto number = json.get<std::int64_t>();
+      if constexpr (std::is_unsigned_v<T>) {
+        if (number < 0 || static_cast<std::uint64_t>(number) > static_cast<std::uint64_t>(Limits::max()))
+          throw outOfRange();
+      } else if (number < static_cast<std::int64_t>(Limits::min()) ||
+                 number > static_cast<std::int64_t>(Limits::max())) {
+        throw outOfRange();
+      }
+      return static_cast<T>(number);
+    }
+    if (json.is_number_float()) {
+      const double number = json.get<double>();
+      // max + 1 and min are powers of two, exact as doubles.
+      if (!std::isfinite(number) || number < static_cast<double>(Limits::min()) ||
+          number >= static_cast<double>(Limits::max()) + 1.0)
+        throw outOfRange();
+      return static_cast<T>(number);
+    }
+    throw std::invalid_argument("expected a whole number, found " + json.dump());
+  } else {
+    static_assert(std::is_floating_point_v<T>);
+    if (!json.is_number()) throw std::invalid_argument("expected a number, found " + json.dump());
+    const double number = json.get<double>();
+    if (!std::isfinite(number) || std::fabs(number) > static_cast<double>(Limits::max())) throw outOfRange();
+    return static_cast<T>(number);
+  }
+}
 
 template <class T> JsonValue ToJson(const T& value) {
   if constexpr (std::is_same_v<T, JsonValue>) {
@@ -56,9 +100,11 @@ template <class T> void FromJson(const JsonValue& json, T& value) {
   } else if constexpr (std::is_enum_v<T>) {
     if (!json.is_number_integer())
       throw std::invalid_argument("enumeration value is not an integer: " + json.dump());
-    value = static_cast<T>(json.get<std::underlying_type_t<T>>());
-  } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
-    value = json.get<T>();
+    value = static_cast<T>(NumberAs<std::underlying_type_t<T>>(json));
+  } else if constexpr (std::is_arithmetic_v<T>) {
+    value = NumberAs<T>(json);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    value = json.get<std::string>();
   } else if constexpr (IsVector<T>::value) {
     if (!json.is_array()) throw std::invalid_argument("expected a list, found " + json.dump());
     T list;

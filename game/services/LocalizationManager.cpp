@@ -4,6 +4,9 @@
 #include "game/services/DataManager.h"
 #include "game/services/ServicesLog.h"
 
+#include "engine/assets/Reflect.h"
+#include "engine/device/Device.h"
+
 #include <algorithm>
 
 namespace Utils::Localization {
@@ -11,18 +14,32 @@ namespace Utils::Localization {
 namespace {
 
 Utils::Localization::Localization LoadTables() {
-  auto provider = Data::DataManager::Instance().LocalizationProvider();
-  auto tables = provider->Load<Utils::Localization::Localization>(
+  Data::DataManager* data = Data::DataManager::Instance();
+  if (data == nullptr) return {};
+  auto tables = data->LocalizationProvider()->Load<Utils::Localization::Localization>(
       Data::DataManager::FileName(Data::FileType::Localization), false);
   return tables.value_or(Utils::Localization::Localization{});
 }
 
+std::string EngineDeviceLanguage() { return Engine::Device::Language(); }
+
 } // namespace
 
-LocalizationManager::LocalizationManager() : LocalizationManager(LoadTables()) {}
+LocalizationManager::LocalizationManager() : DeviceLanguageName(EngineDeviceLanguage) {}
 
 LocalizationManager::LocalizationManager(Utils::Localization::Localization tables)
-    : Localization(std::move(tables)) {}
+    : Localization(std::move(tables)), DeviceLanguageName(EngineDeviceLanguage), _tablesLoaded(true) {}
+
+LocalizationManager::LocalizationManager(const LocalizationManager& other)
+    : Singleton<LocalizationManager>(other), Localization(other.Localization),
+      DeviceLanguageName(other.DeviceLanguageName), _current(other._current),
+      _tablesLoaded(other._tablesLoaded) {}
+
+void LocalizationManager::Awake() {
+  if (_tablesLoaded) return;
+  _tablesLoaded = true;
+  Localization = LoadTables();
+}
 
 const Language* LocalizationManager::CurrentLanguage() const {
   if (!_current || *_current >= Localization.Languages.size()) return nullptr;
@@ -87,3 +104,7 @@ std::string LocalizationManager::GetString(const std::string& key, const std::ve
 }
 
 } // namespace Utils::Localization
+
+QUIVER_TYPE(Utils::Localization::LocalizationManager, "Utils.Localization.LocalizationManager") {
+  type.Base<Engine::Behaviour>();
+}

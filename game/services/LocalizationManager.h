@@ -2,8 +2,10 @@
 
 // Keeps the string tables and the current language, looks texts up by key (with optional
 // arguments), steps through the languages for the settings panel and tells listeners when the
-// language changes. A missing key, or no current language, shows as "LOC".
+// language changes. A missing key, or no current language, shows as "LOC". A persistent
+// singleton: loaded once per run.
 
+#include "game/core/Singleton.h"
 #include "game/services/CallbackList.h"
 #include "game/services/Language.h"
 
@@ -14,22 +16,28 @@
 
 namespace Utils::Localization {
 
-class LocalizationManager {
+class LocalizationManager : public Game::Core::Singleton<LocalizationManager> {
 public:
+  static constexpr const char* QualifiedName = "Utils.Localization.LocalizationManager";
   static constexpr const char* MissingText = "LOC";
 
-  // Loads the tables from the text resource "Localization"; a missing or unreadable resource
-  // leaves them empty (logged by the provider).
+  // Tables are loaded from the text resource "Localization" when the manager wakes; a missing or
+  // unreadable resource leaves them empty (logged by the provider).
   LocalizationManager();
+  // A manager with these tables; it loads nothing when it wakes.
   explicit LocalizationManager(Utils::Localization::Localization tables);
+  // A copy keeps the tables and the current language but none of the listeners.
+  LocalizationManager(const LocalizationManager& other);
+
+  void Awake() override;
 
   Utils::Localization::Localization Localization;
 
   // Called after every successful language change.
   CallbackList OnLanguageChanged;
 
-  // The device's language name in English ("Russian"). Set by the platform layer; until then
-  // no device language is known and detection falls back to English.
+  // The device's language name in English ("Russian"); the engine's device language unless
+  // replaced (tests).
   std::function<std::string()> DeviceLanguageName;
 
   // The table in use; none until a ChangeLanguage succeeds.
@@ -52,6 +60,7 @@ private:
   void StepLanguage(int direction);
 
   std::optional<size_t> _current;
+  bool _tablesLoaded = false;
 };
 
 } // namespace Utils::Localization

@@ -10,11 +10,12 @@ const std::string& ProfileName() { return DataManager::FileName(FileType::Profil
 } // namespace
 
 void PlayerProfile::Init() {
-  IDataProvider& provider = *DataManager::Instance().Provider;
-  auto loaded = provider.Load<PlayerProfile>(ProfileName(), true);
+  auto provider = DataManager::CurrentProvider();
+  if (!provider) return; // shutting down: keep the empty profile, touch no file
+  auto loaded = provider->Load<PlayerProfile>(ProfileName(), true);
   if (!loaded) {
     // Keep the unreadable file so the progress in it can still be recovered by hand.
-    provider.MoveAside(ProfileName());
+    provider->MoveAside(ProfileName());
     ResetToDefaultValues();
     return;
   }
@@ -25,14 +26,17 @@ void PlayerProfile::Init() {
 }
 
 void PlayerProfile::ResetToDefaultValues() {
-  InterlevelData::Instance().Profile = std::make_shared<PlayerProfile>();
-  InterlevelData::Instance().Profile->Save();
+  InterlevelData* holder = InterlevelData::Current();
+  if (holder == nullptr) return;
+  holder->Profile = std::make_shared<PlayerProfile>();
+  holder->Profile->Save();
 }
 
 bool PlayerProfile::Save() const {
-  const auto& current = InterlevelData::Instance().Profile;
-  if (!current) return false;
-  return DataManager::Instance().Provider->Save(*current, ProfileName(), true);
+  InterlevelData* holder = InterlevelData::Current();
+  auto provider = DataManager::CurrentProvider();
+  if (holder == nullptr || !holder->Profile || !provider) return false;
+  return provider->Save(*holder->Profile, ProfileName(), true);
 }
 
 } // namespace Utils::Data

@@ -23,6 +23,8 @@ namespace Utils::Data {
 
 // One entry of a record's field table: the stored name and the member it maps to.
 template <class Record, class Member> struct Field {
+  constexpr Field(const char* name, Member Record::*pointer) : Name(name), Pointer(pointer) {}
+
   const char* Name;
   Member Record::*Pointer;
 };

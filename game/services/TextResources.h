@@ -1,10 +1,8 @@
 #pragma once
 
-// Read-only text resources packed with the game (the string table, designer data tables).
-// Until the engine's resource loader serves them, they are the files "<assets>/<name><extension>"
-// under the assets directory: $QUIVER_ASSETS if set, else the build's assets folder.
+// Read-only text resources packed with the game (the string table, designer data tables), served
+// by the engine's resource loader: "<name>" is found under the asset roots like any other asset.
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -12,11 +10,10 @@ namespace Utils::Data {
 
 class TextResources {
 public:
-  // The text of resource `name`; throws std::runtime_error when there is none.
-  static std::string Read(const std::string& name, std::string_view extension);
-
-  static const std::filesystem::path& AssetsDirectory();
-  static void SetAssetsDirectory(std::filesystem::path directory);
+  // The text of resource `name`. When both "<name><preferredExtension>" and another kind of text
+  // file exist, the preferred one wins (an XML reader never gets the JSON twin). Throws
+  // std::runtime_error when there is no such resource.
+  static std::string Read(const std::string& name, std::string_view preferredExtension);
 };
 
 } // namespace Utils::Data

@@ -3,9 +3,14 @@
 #include "game/services/DataReports.h"
 #include "game/services/EncryptUtil.h"
 #include "game/services/InterlevelData.h"
-#include "game/services/TextResources.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/SceneManager.h"
 
 #include <regex>
+#include <sstream>
 
 using namespace Utils::Data;
 
@@ -34,17 +39,24 @@ class InterlevelDataTest : public ServicesTest::ServicesFixture {
 protected:
   void SetUp() override {
     ServicesFixture::SetUp();
-    _previousAssets = TextResources::AssetsDirectory();
-    TextResources::SetAssetsDirectory(Dir / "assets");
-    std::filesystem::create_directory(Dir / "assets");
+    UseResourceFolder("assets");
     Write("assets/ScoreConfig.json",
           R"({"ScoreSteps": [{"Limits": [100, 200, 300]}, {"Limits": [10, 20]}]})");
     Write("assets/ScenarioInventories.json",
           R"({"Inventories": [{"Standart": 9999, "Heavy": 5, "Fire": 2}]})");
   }
-  void TearDown() override {
-    TextResources::SetAssetsDirectory(_previousAssets);
-    ServicesFixture::TearDown();
+
+  // The run's holder, started on first use as at the game's start.
+  static InterlevelData& Holder() {
+    InterlevelData* holder = InterlevelData::Instance();
+    EXPECT_NE(holder, nullptr);
+    return *holder;
+  }
+
+  // A new run: every singleton is gone and the next Holder() reads the files again.
+  InterlevelData& Restart() {
+    Engine::Application::Reset();
+    return Holder();
   }
 
   std::string ProfilePlainText() const { return EncryptUtil::DecryptString(Read("Profile.json")); }
@@ -52,15 +64,12 @@ protected:
   void WriteProfile(const std::string& json) const {
     Write("Profile.json", EncryptUtil::EncryptString(json));
   }
-
-private:
-  std::filesystem::path _previousAssets;
 };
 
 } // namespace
 
 TEST_F(InterlevelDataTest, FirstRunWritesBothFilesWithDefaults) {
-  InterlevelData data;
+  InterlevelData& data = Holder();
   EXPECT_EQ(Read("AppConfig.json"), DefaultSettingsText);
   const std::string profile = Read("Profile.json");
   EXPECT_EQ(profile.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
@@ -86,7 +95,7 @@ TEST_F(InterlevelDataTest, StoredSettingsLoadWithTheSensitivityFloor) {
         "{\"Quality\": 2, \"ControllerType\": 1, \"ApplicationLanguage\": 25, \"Sensitivity\": " +
         ShortestFloatText(stored) + ", \"SFXVolume\": 0.25, \"AdsLevelCount\": 4}";
     Write("AppConfig.json", text);
-    InterlevelData data;
+    InterlevelData& data = Restart();
     const ApplicationConfig& config = *data.ApplicationConfig;
     EXPECT_EQ(config.Sensitivity, expected) << stored;
     EXPECT_EQ(config.Quality, GraphicsQuality::High);
@@ -101,7 +110,7 @@ TEST_F(InterlevelDataTest, StoredSettingsLoadWithTheSensitivityFloor) {
 
 TEST_F(InterlevelDataTest, SaveMakesACopyTheHoldersRecordAndDropsUnknownKeys) {
   Write("AppConfig.json", R"({"Quality": 0, "OldSetting": "gone soon"})");
-  InterlevelData data;
+  InterlevelData& data = Holder();
   auto original = data.ApplicationConfig;
   original->MusicVolume = 0.5f;
   ASSERT_TRUE(original->Save());
@@ -123,14 +132,14 @@ TEST_F(InterlevelDataTest, SaveMakesACopyTheHoldersRecordAndDropsUnknownKeys) {
 
 TEST_F(InterlevelDataTest, ProfileRestoresProgressButNotTheSelectedCharacter) {
   {
-    InterlevelData data;
+    InterlevelData& data = Holder();
     data.Profile->Level = 2;
     data.Profile->Scores = {{0, 150.5f}, {1, 320.0f}};
     data.Profile->SelectedCharacter =
         std::make_shared<CharacterInfo>(CharacterInfo{"character_1", 150, 1.5f, "Character1"});
     ASSERT_TRUE(data.Profile->Save());
   }
-  InterlevelData data;
+  InterlevelData& data = Restart();
   EXPECT_EQ(data.Profile->Level, 2);
   EXPECT_EQ(data.Profile->Scores, (std::map<std::int32_t, float>{{0, 150.5f}, {1, 320.0f}}));
   EXPECT_EQ(data.Profile->SelectedCharacter, nullptr);
@@ -139,7 +148,7 @@ TEST_F(InterlevelDataTest, ProfileRestoresProgressButNotTheSelectedCharacter) {
 }
 
 TEST_F(InterlevelDataTest, ProfileSaveWritesTheHoldersCurrentProfile) {
-  InterlevelData data;
+  InterlevelData& data = Holder();
   PlayerProfile detached;
   detached.Level = 9;
   data.Profile->Level = 3;
@@ -152,7 +161,7 @@ TEST_F(InterlevelDataTest, DamagedFilesAreKeptAsideAndFreshOnesWritten) {
   Write("Profile.json", damagedProfile);
   Write("AppConfig.json", "{\"Quality\": ");
 
-  InterlevelData data;
+  InterlevelData& data = Holder();
 
   auto profileAside = FilesStartingWith("Profile.json.damaged-");
   ASSERT_EQ(profileAside.size(), 1u);
@@ -177,7 +186,7 @@ TEST_F(InterlevelDataTest, ProfileEncipheredWithAnotherKeyIsKeptAside) {
   other.KeyText = "12345678";
   const std::string foreign = EncryptUtil::EncryptString(R"({"Level": 5})", other);
   Write("Profile.json", foreign);
-  InterlevelData data;
+  InterlevelData& data = Holder();
   EXPECT_EQ(data.Profile->Level, 0);
   auto aside = FilesStartingWith("Profile.json.damaged-");
   ASSERT_EQ(aside.size(), 1u);
@@ -185,7 +194,7 @@ TEST_F(InterlevelDataTest, ProfileEncipheredWithAnotherKeyIsKeptAside) {
 }
 
 TEST_F(InterlevelDataTest, StarsFollowTheLimits) {
-  InterlevelData data;
+  InterlevelData& data = Holder();
   ClearLog(); // the first run's missing files
   const std::pair<float, int> cases[] = {{-5.0f, 0},  {99.0f, 0},  {100.0f, 1}, {199.99f, 1},
                                          {200.0f, 2}, {299.5f, 2}, {300.0f, 3}, {1.0e6f, 3}};
@@ -200,7 +209,7 @@ TEST_F(InterlevelDataTest, StarsFollowTheLimits) {
 }
 
 TEST_F(InterlevelDataTest, RecordingWonLevels) {
-  InterlevelData data;
+  InterlevelData& data = Holder();
   auto stored = [&] {
     auto json = nlohmann::json::parse(ProfilePlainText());
     return std::make_pair(json["Level"].get<int>(), json["Scores"]);
@@ -231,26 +240,118 @@ TEST_F(InterlevelDataTest, RecordingWonLevels) {
 }
 
 TEST_F(InterlevelDataTest, MissingDesignerTablesLeaveThemEmpty) {
+  // Only the test's folder is searched, so the shipped tables cannot stand in.
+  Engine::Resources::SetRoots({(Dir / "assets").string()});
   std::filesystem::remove(Dir / "assets" / "ScoreConfig.json");
   std::filesystem::remove(Dir / "assets" / "ScenarioInventories.json");
-  InterlevelData data;
+  InterlevelData& data = Holder();
   EXPECT_TRUE(data.ScoreConfig.ScoreSteps.empty());
   EXPECT_TRUE(data.ScenarioInventory.empty());
   EXPECT_EQ(data.CalculateStars(0, 10.0f), 0);
 }
 
-TEST_F(InterlevelDataTest, SupportReportsCreateMissingFilesAndKeepDamagedOnes) {
-  EXPECT_EQ(DataReports::Settings(), DefaultSettingsText);
+TEST_F(InterlevelDataTest, TheHolderIsAPersistentSingletonThatStartsOnce) {
+  InterlevelData& data = Holder();
+  EXPECT_EQ(&Holder(), &data);
+  EXPECT_TRUE(Log.Contains("[Singleton] An instance of Utils.Data.InterlevelData is needed in the scene, so "
+                           "'(singleton) Utils.Data.InterlevelData' was created with DontDestroyOnLoad."));
+  EXPECT_TRUE(Log.Contains("[Singleton] An instance of Utils.Data.DataManager is needed in the scene, so "
+                           "'(singleton) Utils.Data.DataManager' was created with DontDestroyOnLoad."));
+  EXPECT_FALSE(Log.ContainsPart("Using instance already created")) << "start-up reaches its own holder";
+
+  Engine::SceneManager::LoadEmptyScene("Elsewhere");
+  EXPECT_EQ(&Holder(), &data) << "survives scene changes";
+  EXPECT_EQ(data.GetGameObject()->Name, "(singleton) Utils.Data.InterlevelData");
+}
+
+TEST_F(InterlevelDataTest, ADestroyedHolderIsReplacedByOneThatReadsTheFilesAgain) {
+  InterlevelData& first = Holder();
+  EXPECT_EQ(first.Profile->Level, 0);
+  WriteProfile(R"({"Level": 3, "Scores": {"0": 1, "1": 2, "2": 3}})");
+
+  Engine::DestroyImmediate(first.GetGameObject());
+  InterlevelData& second = Holder();
+  EXPECT_EQ(second.Profile->Level, 3);
+  EXPECT_EQ(second.Profile->Scores.size(), 3u);
+}
+
+TEST_F(InterlevelDataTest, AHolderPlacedInASceneStartsWhenTheSceneLoads) {
+  Write("AppConfig.json", R"({"MusicVolume": 0.25})");
+  LoadSceneFromJson("Boot", R"({"objects": [
+    {"name": "Data", "components": [{"type": "Utils.Data.InterlevelData"}]}]})");
+  ClearLog();
+  InterlevelData& data = Holder();
+  EXPECT_EQ(data.GetGameObject()->Name, "Data");
+  EXPECT_EQ(data.ApplicationConfig->MusicVolume, 0.25f);
+  EXPECT_EQ(data.NextScene, "MainMenu");
+  EXPECT_TRUE(Log.Contains("[Singleton] Using instance already created: Data"));
+}
+
+TEST_F(InterlevelDataTest, NothingIsStartedOrWrittenOnceTheApplicationQuits) {
+  auto config = Holder().ApplicationConfig;
+  std::filesystem::remove(File("AppConfig.json"));
+  Engine::Application::Shutdown();
+  ClearLog();
+
+  EXPECT_EQ(InterlevelData::Instance(), nullptr);
+  EXPECT_FALSE(config->Save());
+  EXPECT_FALSE(std::filesystem::exists(File("AppConfig.json")));
+  EXPECT_TRUE(
+      Log.Contains("[Singleton] Instance 'Utils.Data.InterlevelData' already destroyed on application "
+                   "quit. Won't create again - returning null."));
+}
+
+TEST_F(InterlevelDataTest, PrintCommandOnAFreshDataDirectoryCreatesAndPrintsTheDefaults) {
+  std::ostringstream out;
+  EXPECT_EQ(DataReports::RunPrintCommand(true, true, out), 0);
+  EXPECT_EQ(out.str(), std::string(DefaultSettingsText) + "\n" + NewProfileText + "\n");
   EXPECT_EQ(Read("AppConfig.json"), DefaultSettingsText);
+  EXPECT_EQ(ProfilePlainText(), NewProfileText);
+}
 
+TEST_F(InterlevelDataTest, PrintCommandShowsTheFilesAsStored) {
+  Write("AppConfig.json", R"({"Sensitivity": 0.05, "Extra": 1})");
   WriteProfile(R"({"Level": 1, "Scores": {"0": 42.5}, "SelectedCharacter": {"ID": "character_2"}})");
-  auto profile = nlohmann::json::parse(DataReports::Profile());
-  EXPECT_EQ(profile["Level"], 1);
-  EXPECT_EQ(profile["Scores"]["0"], 42.5);
-  EXPECT_EQ(profile["SelectedCharacter"]["ID"], "character_2")
-      << "the report shows the file, choice included";
 
+  std::ostringstream settings;
+  EXPECT_EQ(DataReports::RunPrintCommand(true, false, settings), 0);
+  auto shown = nlohmann::json::parse(settings.str());
+  EXPECT_EQ(shown["Sensitivity"], 0.05) << "the stored value, not the floored one in play";
+  EXPECT_FALSE(shown.contains("Extra"));
+  EXPECT_EQ(Holder().ApplicationConfig->Sensitivity, 1.0f);
+
+  std::ostringstream profile;
+  EXPECT_EQ(DataReports::RunPrintCommand(false, true, profile), 0);
+  auto stored = nlohmann::json::parse(profile.str());
+  EXPECT_EQ(stored["Level"], 1);
+  EXPECT_EQ(stored["Scores"]["0"], 42.5);
+  EXPECT_EQ(stored["SelectedCharacter"]["ID"], "character_2") << "the report shows the file, choice included";
+}
+
+TEST_F(InterlevelDataTest, PrintCommandOnADamagedDataDirectoryKeepsTheFilesAsideAndPrintsFreshOnes) {
+  Write("AppConfig.json", "{\"Quality\": 2,");
   Write("Profile.json", "damaged!");
-  EXPECT_EQ(DataReports::Profile(), NewProfileText);
-  ASSERT_EQ(FilesStartingWith("Profile.json.damaged-").size(), 1u);
+
+  std::ostringstream out;
+  EXPECT_EQ(DataReports::RunPrintCommand(true, true, out), 0);
+  EXPECT_EQ(out.str(), std::string(DefaultSettingsText) + "\n" + NewProfileText + "\n");
+
+  auto settingsAside = FilesStartingWith("AppConfig.json.damaged-");
+  auto profileAside = FilesStartingWith("Profile.json.damaged-");
+  ASSERT_EQ(settingsAside.size(), 1u);
+  ASSERT_EQ(profileAside.size(), 1u);
+  EXPECT_EQ(Read(settingsAside[0]), "{\"Quality\": 2,");
+  EXPECT_EQ(Read(profileAside[0]), "damaged!");
+  EXPECT_TRUE(Log.ContainsPart(settingsAside[0]));
+  EXPECT_TRUE(Log.ContainsPart(profileAside[0]));
+}
+
+TEST_F(InterlevelDataTest, PrintCommandFailsWhenTheFilesCannotBeWritten) {
+  Write("blocked", "a file where the data directory should be");
+  DataManager::SetPersistentDataPath(Dir / "blocked");
+  std::ostringstream out;
+  EXPECT_EQ(DataReports::RunPrintCommand(true, true, out), 1);
+  EXPECT_EQ(out.str(), std::string(DefaultSettingsText) + "\n" + NewProfileText + "\n")
+      << "the records in play, since the files cannot be read back";
+  EXPECT_GT(Log.Count(Engine::LogLevel::Error), 0);
 }

@@ -3,7 +3,6 @@
 #include "game/services/ApplicationConfig.h"
 #include "game/services/EncryptUtil.h"
 #include "game/services/PlayerProfile.h"
-#include "game/services/TextResources.h"
 
 using namespace Utils::Data;
 
@@ -112,6 +111,14 @@ TEST_F(JsonDataProviderTest, UnreadableTextGivesNothingAndOneErrorLine) {
       {"map key not a number", R"({"Scores": {"first": 1.0}})", nullptr},
       {"list that is not a list", R"({"Items": {}})", nullptr},
       {"top level not an object", "[1, 2]", nullptr},
+      {"number beyond any double", R"({"Ratio": 1e999})", nullptr},
+      {"number beyond any float", R"({"Ratio": 1e300})", nullptr},
+      {"map value beyond any float", R"({"Scores": {"0": -1e39}})", nullptr},
+      {"bool for a number", R"({"Ratio": true})", nullptr},
+      {"whole number too large", R"({"Items": [{"Amount": 2147483648}]})", nullptr},
+      {"whole number too small", R"({"Items": [{"Amount": -2147483649}]})", nullptr},
+      {"whole number as a huge fraction", R"({"Items": [{"Amount": 1e20}]})", nullptr},
+      {"enumeration too large", R"({"Feeling": 4294967296})", nullptr},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(File("Sample.json"));
@@ -125,6 +132,20 @@ TEST_F(JsonDataProviderTest, UnreadableTextGivesNothingAndOneErrorLine) {
       EXPECT_EQ(errors[0], c.Message) << c.Name;
     }
   }
+}
+
+TEST_F(JsonDataProviderTest, NumbersAtTheEdgesOfTheirFieldsLoad) {
+  Write("Sample.json", R"({"Ratio": -3.4e38, "Scores": {"0": 3.4e38},
+    "Items": [{"Amount": 2147483647, "SortPriority": -2147483648}, {"Amount": 3.0}, {"Amount": 2.75}]})");
+  auto loaded = Provider.Load<Sample>("Sample", false);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->Ratio, -3.4e38f);
+  EXPECT_EQ(loaded->Scores.at(0), 3.4e38f);
+  ASSERT_EQ(loaded->Items.size(), 3u);
+  EXPECT_EQ(loaded->Items[0].Amount, 2147483647);
+  EXPECT_EQ(loaded->Items[0].SortPriority, -2147483648);
+  EXPECT_EQ(loaded->Items[1].Amount, 3);
+  EXPECT_EQ(loaded->Items[2].Amount, 2) << "a fraction is cut off";
 }
 
 TEST_F(JsonDataProviderTest, EncipheredRecordRoundTrips) {
@@ -173,9 +194,8 @@ TEST_F(JsonDataProviderTest, FailedSaveReturnsFalseAndLogs) {
 }
 
 TEST_F(JsonDataProviderTest, InternalProviderReadsResourcesAndNeverWrites) {
-  const auto previous = TextResources::AssetsDirectory();
-  TextResources::SetAssetsDirectory(Dir);
-  Write("Table.json", R"({"Name": "from resource"})");
+  UseResourceFolder("assets");
+  Write("assets/Table.json", R"({"Name": "from resource"})");
 
   InternalJsonDataProvider internal;
   auto loaded = internal.Load<Sample>("Table", false);
@@ -186,11 +206,11 @@ TEST_F(JsonDataProviderTest, InternalProviderReadsResourcesAndNeverWrites) {
   changed.Name = "changed";
   EXPECT_TRUE(internal.Save(changed, "Table", false));
   EXPECT_TRUE(internal.Save(changed, "Other", true));
-  EXPECT_EQ(Read("Table.json"), R"({"Name": "from resource"})");
+  EXPECT_EQ(Read("assets/Table.json"), R"({"Name": "from resource"})");
+  EXPECT_FALSE(std::filesystem::exists(File("Table.json")));
   EXPECT_FALSE(std::filesystem::exists(File("Other.json")));
   EXPECT_FALSE(internal.MoveAside("Table"));
 
   EXPECT_FALSE(internal.Load<Sample>("Missing", false));
   EXPECT_EQ(LinesAt(Engine::LogLevel::Error).size(), 1u);
-  TextResources::SetAssetsDirectory(previous);
 }

@@ -1,7 +1,11 @@
 #include "ServicesTestSupport.h"
 
 #include "game/services/LocalizationManager.h"
-#include "game/services/TextResources.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/device/Device.h"
 
 using namespace Utils::Localization;
 
@@ -63,9 +67,14 @@ TEST_F(LocalizationManagerTest, NoneDetectsTheDeviceLanguageWithEnglishAsFallbac
     EXPECT_EQ(info[0], std::string("Language changed to ") + expected);
   }
 
-  LocalizationManager noDevice(Manager.Localization);
-  EXPECT_TRUE(noDevice.ChangeLanguage(LanguageType::None));
-  EXPECT_EQ(noDevice.CurrentLanguage()->languageType, LanguageType::English);
+  // Unless replaced, the device language is the one the engine's device reports.
+  Engine::Device::SetLanguageOverride("Russian");
+  LocalizationManager onDevice(Manager.Localization);
+  EXPECT_TRUE(onDevice.ChangeLanguage(LanguageType::None));
+  EXPECT_EQ(onDevice.CurrentLanguage()->languageType, LanguageType::Russian);
+  Engine::Device::SetLanguageOverride("Klingon");
+  EXPECT_TRUE(onDevice.ChangeLanguage(LanguageType::None));
+  EXPECT_EQ(onDevice.CurrentLanguage()->languageType, LanguageType::English);
 }
 
 TEST_F(LocalizationManagerTest, MissingTableLeavesNoLanguageAndLooksUpAsLOC) {
@@ -144,22 +153,40 @@ TEST_F(LocalizationManagerTest, ListenersMayRemoveThemselvesWhileCalled) {
   EXPECT_EQ(calls, (std::vector<int>{1, 2, 2}));
 }
 
-TEST_F(LocalizationManagerTest, LoadsTheStringTableResource) {
-  const auto previous = Utils::Data::TextResources::AssetsDirectory();
-  Utils::Data::TextResources::SetAssetsDirectory(Dir);
-  Write("Localization.json",
+TEST_F(LocalizationManagerTest, TheSingletonLoadsTheStringTableResourceOnce) {
+  const auto folder = UseResourceFolder("assets");
+  Write("assets/Localization.json",
         R"({"Languages": [{"languageType": 13, "Words": {"Yes": "Ja"}}, {"languageType": 10}]})");
-  LocalizationManager loaded;
-  ASSERT_EQ(loaded.Localization.Languages.size(), 2u);
-  ASSERT_TRUE(loaded.ChangeLanguage(LanguageType::German));
-  EXPECT_EQ(loaded.GetString("Yes"), "Ja");
-  ASSERT_TRUE(loaded.ChangeLanguage(LanguageType::English));
-  EXPECT_EQ(loaded.GetString("Yes"), "LOC");
+  LocalizationManager* loaded = LocalizationManager::Instance();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(
+      Log.Contains("[Singleton] An instance of Utils.Localization.LocalizationManager is needed in the "
+                   "scene, so '(singleton) Utils.Localization.LocalizationManager' was created with "
+                   "DontDestroyOnLoad."));
+  ASSERT_EQ(loaded->Localization.Languages.size(), 2u);
+  EXPECT_EQ(loaded->CurrentLanguage(), nullptr) << "no language until ChangeLanguage";
+  ASSERT_TRUE(loaded->ChangeLanguage(LanguageType::German));
+  EXPECT_EQ(loaded->GetString("Yes"), "Ja");
+  ASSERT_TRUE(loaded->ChangeLanguage(LanguageType::English));
+  EXPECT_EQ(loaded->GetString("Yes"), "LOC");
+  EXPECT_EQ(LocalizationManager::Instance(), loaded);
 
-  std::filesystem::remove(File("Localization.json"));
+  // Only this folder is searched now, and the resource is gone: the next run has no tables.
+  std::filesystem::remove(File("assets/Localization.json"));
+  Engine::Application::Reset();
+  Engine::Resources::SetRoots({folder.string()});
   ClearLog();
-  LocalizationManager missing;
-  EXPECT_TRUE(missing.Localization.Languages.empty());
+  LocalizationManager* missing = LocalizationManager::Instance();
+  ASSERT_NE(missing, nullptr);
+  EXPECT_TRUE(missing->Localization.Languages.empty());
   EXPECT_EQ(LinesAt(Engine::LogLevel::Error).size(), 1u);
-  Utils::Data::TextResources::SetAssetsDirectory(previous);
+  EXPECT_EQ(missing->GetString("Yes"), "LOC");
+}
+
+TEST_F(LocalizationManagerTest, TablesGivenToTheManagerSurviveItsWaking) {
+  auto* holder = Engine::GameObject::Create("Localization");
+  auto* given = holder->AddComponent<LocalizationManager>(Manager.Localization);
+  EXPECT_EQ(given->Localization.Languages.size(), 3u);
+  EXPECT_EQ(LocalizationManager::Instance(), given);
+  EXPECT_TRUE(Log.Contains("[Singleton] Using instance already created: Localization"));
 }

@@ -1,11 +1,14 @@
 #pragma once
 
-// Shared fixture of the services tests: a fresh persistent data directory per test and a capture
-// of every log line written meanwhile.
+// Shared fixture of the services tests: a fresh engine (so every singleton starts anew), a fresh
+// persistent data directory per test and a capture of every log line written meanwhile.
+
+#include "support/EngineTest.h"
 
 #include "game/services/DataManager.h"
 #include "game/services/JsonDataProvider.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -20,22 +23,22 @@
 
 namespace ServicesTest {
 
-class ServicesFixture : public ::testing::Test {
+class ServicesFixture : public Tests::EngineTest {
 protected:
   void SetUp() override {
+    EngineTest::SetUp();
     char pattern[] = "/tmp/quiver-services-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     Dir = pattern;
     Utils::Data::DataManager::SetPersistentDataPath(Dir);
-    Utils::Data::DataManager::Instance().Provider = std::make_shared<Utils::Data::JsonDataProvider>();
     ::unsetenv("QUIVER_PROFILE_KEY");
     ::unsetenv("QUIVER_PROFILE_IV");
-
-    _log = std::make_unique<Engine::LogCapture>();
+    _roots = Engine::Resources::Roots();
   }
 
   void TearDown() override {
-    _log.reset();
+    EngineTest::TearDown();
+    Engine::Resources::SetRoots(_roots);
     Utils::Data::DataManager::SetPersistentDataPath(""); // back to the default
     ::unsetenv("QUIVER_PROFILE_KEY");
     ::unsetenv("QUIVER_PROFILE_IV");
@@ -43,12 +46,21 @@ protected:
     std::filesystem::remove_all(Dir, ignored);
   }
 
-  std::vector<Engine::LogLine> Lines() const { return _log->Lines(); }
-  void ClearLog() { _log->Clear(); }
+  // Makes the folder `name` under the data directory the first resource root, for text resources
+  // written by the test.
+  std::filesystem::path UseResourceFolder(const std::string& name) {
+    std::filesystem::path folder = Dir / name;
+    std::filesystem::create_directories(folder);
+    Engine::Resources::AddRoot(folder.string());
+    return folder;
+  }
+
+  std::vector<Engine::LogLine> Lines() const { return Log.Lines(); }
+  void ClearLog() { Log.Clear(); }
 
   std::vector<std::string> LinesAt(Engine::LogLevel level) const {
     std::vector<std::string> texts;
-    for (const auto& line : _log->Lines()) {
+    for (const auto& line : Log.Lines()) {
       if (line.Level == level) texts.push_back(line.Text);
     }
     return texts;
@@ -78,7 +90,7 @@ protected:
   std::filesystem::path Dir;
 
 private:
-  std::unique_ptr<Engine::LogCapture> _log;
+  std::vector<std::string> _roots;
 };
 
 } // namespace ServicesTest

@@ -39,7 +39,9 @@ TEST_F(ShippedDataTest, TablesLoadAndAgreeOnTheLevelCount) {
 }
 
 TEST_F(ShippedDataTest, StringTableHasTheProgramKeysInEveryLanguage) {
-  LocalizationManager manager;
+  LocalizationManager* shipped = LocalizationManager::Instance();
+  ASSERT_NE(shipped, nullptr);
+  LocalizationManager& manager = *shipped;
   auto& languages = manager.Localization.Languages;
   std::set<LanguageType> types;
   for (const auto& language : languages) types.insert(language.languageType);

@@ -87,3 +87,27 @@ TEST_F(XmlDataProviderTest, FileProviderLoadsSavesAndReportsEmptyFiles) {
   EXPECT_TRUE(internal.Save(config, "Internal", false));
   EXPECT_FALSE(std::filesystem::exists(File("Internal.xml")));
 }
+
+TEST_F(XmlDataProviderTest, InternalProvidersReadTheirOwnTwinOfAResource) {
+  UseResourceFolder("assets");
+  ApplicationConfig asXml;
+  asXml.MusicVolume = 0.25f;
+  ApplicationConfig asJson;
+  asJson.MusicVolume = 0.75f;
+  Write("assets/Table.xml", XmlDataProvider::Serialize(&asXml));
+  Write("assets/Table.json", ToJson(asJson).dump(2));
+  Write("assets/OnlyText.txt", ToJson(asJson).dump(2));
+
+  InternalXmlDataProvider xml;
+  InternalJsonDataProvider json;
+  auto fromXml = xml.Load<ApplicationConfig>("Table", false);
+  auto fromJson = json.Load<ApplicationConfig>("Table", false);
+  ASSERT_TRUE(fromXml);
+  ASSERT_TRUE(fromJson);
+  EXPECT_EQ(fromXml->MusicVolume, 0.25f);
+  EXPECT_EQ(fromJson->MusicVolume, 0.75f);
+
+  auto fromText = json.Load<ApplicationConfig>("OnlyText", false);
+  ASSERT_TRUE(fromText) << "any text asset serves when there is no file of the preferred kind";
+  EXPECT_EQ(fromText->MusicVolume, 0.75f);
+}
