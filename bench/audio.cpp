@@ -2,6 +2,7 @@
 // is in the resource cache): taking a free source, routing, starting, arming the release. Each
 // iteration stops its sound again so that the pool stays the same size. Runs on the simulated
 // backend, as every run without a window does.
+#include "AllocationCounter.h"
 #include "game/audio/AudioManager.h"
 
 #include "engine/audio/AudioSource.h"
@@ -16,17 +17,6 @@
 #include <new>
 #include <vector>
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -76,12 +66,12 @@ void RunPlays(benchmark::State& state, int poolSize, int playing) {
   long long allocations = 0;
   long long iteration = 0;
   for (auto _ : state) {
-    const long long before = g_allocations.load(std::memory_order_relaxed);
+    const long long before = BenchSupport::Allocations.load(std::memory_order_relaxed);
     AudioHandle handle = manager->Play3DAudio(ClipType::FleshHit, position, 1.0f);
     benchmark::DoNotOptimize(handle.get());
     handle->Stop();
     handle.reset();
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += BenchSupport::Allocations.load(std::memory_order_relaxed) - before;
     // A frame now and then lets the scheduler drop the cancelled releases, as the game's frames do.
     if (++iteration % 1024 == 0) {
       state.PauseTiming();

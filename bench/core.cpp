@@ -1,5 +1,6 @@
 // Costs of the engine core: a frame full of behaviours, copying a template, a frame with many
 // pending timers. Allocation counts per iteration are reported beside the times.
+#include "AllocationCounter.h"
 #include "engine/assets/Reflect.h"
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
@@ -15,20 +16,6 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-// The no-throw forms must come from the same heap, or the sanitizer sees mismatched pairs.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -45,7 +32,7 @@ namespace {
 
 void ReportAllocations(benchmark::State& state, long long before) {
   state.counters["allocs/iter"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(BenchSupport::Allocations.load() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_FrameWith10000Behaviours(benchmark::State& state) {
@@ -53,7 +40,7 @@ void BM_FrameWith10000Behaviours(benchmark::State& state) {
   for (int i = 0; i < 10000; ++i) Engine::GameObject::Create("B")->AddComponent<Empty>();
   Engine::Application::Frame(1.0 / 60.0); // the start queue runs once
   Engine::Application::Frame(1.0 / 60.0);
-  const long long before = g_allocations.load();
+  const long long before = BenchSupport::Allocations.load();
   for (auto _ : state) Engine::Application::Frame(1.0 / 60.0);
   ReportAllocations(state, before);
   Engine::Application::Reset();
@@ -92,7 +79,7 @@ void BM_FrameWith10000PendingTimers(benchmark::State& state) {
   Engine::Application::Reset();
   for (int i = 0; i < 10000; ++i) Engine::Scheduler::Main().Timer(1.0e6f + i, [] {});
   Engine::Application::Frame(1.0 / 60.0);
-  const long long before = g_allocations.load();
+  const long long before = BenchSupport::Allocations.load();
   for (auto _ : state) Engine::Application::Frame(1.0 / 60.0);
   ReportAllocations(state, before);
   Engine::Application::Reset();

@@ -1,6 +1,7 @@
 // Cost of the game core's hot operations: a level-bus publication to 10 subscribers, and a
 // hand-out and return through a warm pool. Each reports the heap allocations per operation; the
 // pool must not allocate once warm.
+#include "AllocationCounter.h"
 #include "game/core/GameCore.h"
 #include "game/core/MessageHub.h"
 #include "game/core/ModelBase.h"
@@ -22,20 +23,6 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-// The no-throw forms must come from the same heap, or the sanitizer sees mismatched pairs.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -47,7 +34,7 @@ public:
 class BenchModel : public Models::ModelBase {};
 
 void ReportAllocations(benchmark::State& state, long before) {
-  state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+  state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(BenchSupport::Allocations.load() - before) /
                                                    static_cast<double>(state.iterations()));
 }
 
@@ -60,7 +47,7 @@ void BM_PublishToTenSubscribers(benchmark::State& state) {
         hub.OnEvent<BenchEvent>().Subscribe([&sum](const BenchEvent& e) { sum += e.Value; }));
   BenchEvent evnt;
   evnt.Value = 1;
-  const long before = g_allocations.load();
+  const long before = BenchSupport::Allocations.load();
   for (auto _ : state) hub.Publish(evnt);
   ReportAllocations(state, before);
   benchmark::DoNotOptimize(sum);
@@ -99,7 +86,7 @@ void BM_GetModelFromWarmPool(benchmark::State& state) {
   for (int64_t i = 0; i < state.range(0); ++i)
     held.push_back(level.Pool->GetModel(Game::Pooling::PoolableType::Paladin, Models::Side::Red));
   level.Pool->GetModel(Game::Pooling::PoolableType::Paladin, Models::Side::Red)->Release();
-  const long before = g_allocations.load();
+  const long before = BenchSupport::Allocations.load();
   for (auto _ : state) {
     auto model = level.Pool->GetModel(Game::Pooling::PoolableType::Paladin, Models::Side::Red);
     model->Release();
@@ -117,7 +104,7 @@ void BM_ViewActivationAlone(benchmark::State& state) {
   WarmLevel level;
   auto model = level.Pool->GetModel(Game::Pooling::PoolableType::Paladin, Models::Side::Red);
   Engine::GameObject* view = model->View()->GetGameObject();
-  const long before = g_allocations.load();
+  const long before = BenchSupport::Allocations.load();
   for (auto _ : state) {
     view->SetActive(false);
     view->SetActive(true);

@@ -2,6 +2,7 @@
 // out and listing 200 widgets, and handing it all to a backend. "Counting" hands it to a backend
 // that only counts (the engine's own share); "OpenGL" submits to the real backend (needs a display,
 // e.g. under xvfb-run; skipped otherwise) and waits for the GPU outside the timed part.
+#include "AllocationCounter.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -28,17 +29,6 @@
 #include <new>
 #include <string>
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -105,7 +95,7 @@ void BuildScene(bool widgets = true) {
 void RunFrames(benchmark::State& state, bool waitForGpu) {
   Engine::Renderer::RenderFrame(); // warm: uploads, glyphs, layouts, buffer sizes
   Engine::Renderer::RenderFrame();
-  const long long before = g_allocations.load();
+  const long long before = BenchSupport::Allocations.load();
   for (auto _ : state) {
     Engine::Renderer::RenderFrame();
     if (waitForGpu) {
@@ -114,7 +104,7 @@ void RunFrames(benchmark::State& state, bool waitForGpu) {
       state.ResumeTiming();
     }
   }
-  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(BenchSupport::Allocations.load() - before),
                                                       benchmark::Counter::kAvgIterations);
   const Engine::RenderStats& stats = Engine::Renderer::LastFrameStats();
   state.counters["meshes"] = stats.MeshesDrawn;

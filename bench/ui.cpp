@@ -1,6 +1,7 @@
 // Costs of the widget system: laying out 1000 glyphs of text, building the interface draw list for
 // 200 widgets (still and with widgets moving every frame), and routing a pointer event.
 // Allocation counts per iteration are reported beside the times.
+#include "AllocationCounter.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -24,22 +25,11 @@
 #include <string>
 #include <vector>
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
 void ReportAllocations(benchmark::State& state, long long before) {
-  state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+  state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(BenchSupport::Allocations.load() - before),
                                                      benchmark::Counter::kAvgIterations);
 }
 
@@ -68,7 +58,7 @@ void BM_TextLayout1000Glyphs(benchmark::State& state) {
   const Engine::Rect area(-400, -600, 800, 1200);
   Engine::TextLayoutResult layout;
   Engine::TextLayout::Build(text, settings, area, layout); // metrics cached, buffers sized
-  const long long before = g_allocations.load();
+  const long long before = BenchSupport::Allocations.load();
   for (auto _ : state) {
     Engine::TextLayout::Build(text, settings, area, layout);
     benchmark::DoNotOptimize(layout.Glyphs.data());
@@ -152,7 +142,7 @@ void BM_DrawList200Widgets(benchmark::State& state) {
   MakeHud();
   Engine::UiDrawList list;
   Engine::UiOverlay::Build(list, 2400, 1080); // atlases filled, buffers sized
-  const long long before = g_allocations.load();
+  const long long before = BenchSupport::Allocations.load();
   for (auto _ : state) {
     Engine::UiOverlay::Build(list, 2400, 1080);
     benchmark::DoNotOptimize(list.Vertices.data());
@@ -169,7 +159,7 @@ void BM_DrawList200WidgetsMoving(benchmark::State& state) {
   Engine::UiDrawList list;
   Engine::UiOverlay::Build(list, 2400, 1080);
   float offset = 0.0f;
-  const long long before = g_allocations.load();
+  const long long before = BenchSupport::Allocations.load();
   for (auto _ : state) {
     offset = offset > 50.0f ? 0.0f : offset + 1.0f;
     for (Engine::RectTransform* r : hud.Labels)
@@ -184,7 +174,7 @@ BENCHMARK(BM_DrawList200WidgetsMoving);
 void BM_PointerEventOver200Widgets(benchmark::State& state) {
   MakeHud();
   Engine::EventSystem::ProcessPointer(0, {5, 5}, Engine::PointerPhase::Move);
-  const long long before = g_allocations.load();
+  const long long before = BenchSupport::Allocations.load();
   bool down = false;
   for (auto _ : state) {
     down = !down;

@@ -93,6 +93,7 @@ void SceneReader::ReadObjectHeader(const nlohmann::json& desc, ReadContext& ctx,
     bool active = go.ActiveSelf();
     JsonRead(active, *it, ctx);
     go._activeSelf = active;
+    go.RefreshHierarchyActivity();
   }
   Transform* t = go.GetTransform();
   if (auto it = desc.find("position"); it != desc.end()) {
@@ -167,6 +168,7 @@ GameObject* SceneReader::BuildObject(const nlohmann::json& desc, ReadContext& ct
       bool active = true;
       go = Cloner::CloneTree(source, scene, parent, active);
       go->_activeSelf = active;
+      go->RefreshHierarchyActivity();
     }
   }
   if (!go) {

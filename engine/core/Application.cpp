@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/RunStats.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -129,6 +130,7 @@ void Application::Reset() {
   for (HookFunction hook : ResetHooks()) hook();
   Lifecycle::Reset();
   Time::Reset();
+  RunStats::Clear();
   Scheduler::Main().SetTime(0.0, 0.0);
   s_quitRequested = false;
   s_quitting = false;

@@ -31,16 +31,17 @@ GameObject* GameObject::Create(const std::string& name, Scene* scene) {
   return go;
 }
 
-bool GameObject::ActiveInHierarchy() const {
-  for (const Transform* t = _transform; t; t = t->Parent())
-    if (!t->GetGameObject()->_activeSelf) return false;
-  return _transform != nullptr;
+void GameObject::RefreshHierarchyActivity() {
+  GameObject* parent = ParentObject();
+  _activeInHierarchy = _activeSelf && (!parent || parent->_activeInHierarchy);
+  for (size_t i = 0; i < ChildCount(); ++i) Child(i)->RefreshHierarchyActivity();
 }
 
 void GameObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   const bool wasActive = ActiveInHierarchy();
   _activeSelf = active;
+  RefreshHierarchyActivity();
   Lifecycle::ActivationChanged(this, wasActive);
 }
 

@@ -26,7 +26,7 @@ public:
   Scene* GetScene() const { return _scene; }
 
   bool ActiveSelf() const { return _activeSelf; }
-  bool ActiveInHierarchy() const;
+  bool ActiveInHierarchy() const { return _activeInHierarchy && _transform; }
   void SetActive(bool active);
   bool CompareTag(const std::string& tag) const { return Tag == tag; }
 
@@ -57,6 +57,10 @@ public:
   bool IsBeingDestroyed() const { return _destroyPending; }
   bool IsTemplate() const;
 
+  // Recomputes the cached active-in-hierarchy flag of this object and its descendants; called by
+  // everything that changes an active flag or a parent.
+  void RefreshHierarchyActivity();
+
   // Hierarchy shortcuts that keep the templates below free of Transform.
   size_t ChildCount() const;
   GameObject* Child(size_t index) const;
@@ -81,6 +85,7 @@ private:
   Scene* _scene = nullptr;
   size_t _sceneSlot = 0;
   bool _activeSelf = true;
+  bool _activeInHierarchy = true;
   bool _destroyPending = false;
 };
 

@@ -21,6 +21,7 @@ GameObject* Cloner::CopyObject(const GameObject* original, Scene& scene, Transfo
     scene.AddRoot(t);
   }
   if (parent) copy->_activeSelf = original->_activeSelf;
+  copy->RefreshHierarchyActivity();
   copy->Tag = original->Tag;
   copy->Layer = original->Layer;
   const Transform* ot = original->GetTransform();

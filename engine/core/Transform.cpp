@@ -136,6 +136,7 @@ void Transform::DetachFromParent() {
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
+    GetGameObject()->RefreshHierarchyActivity();
   } else if (Scene* scene = GetGameObject()->GetScene()) {
     scene->RemoveRoot(this);
   }
@@ -156,6 +157,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
   _parent = parent;
   if (parent) parent->_children.push_back(this);
   else if (target) target->AddRoot(this);
+  go->RefreshHierarchyActivity();
 
   if (keepWorldPose) {
     SetPosition(worldPos);

@@ -98,6 +98,20 @@ const LifecycleCase kCases[] = {
        parent->GetGameObject()->SetActive(true);
      },
      {"p:OnDisable", "c:OnDisable", "p:OnEnable", "c:OnEnable"}},
+    {"MovingUnderAnInactiveParentDisablesAndBack",
+     [] {
+       Engine::GameObject* shelf = Engine::GameObject::Create("shelf");
+       shelf->SetActive(false);
+       Recorder* item = MakeRecorder("i");
+       item->Label = "i";
+       Recorder::Journal().clear();
+       item->GetTransform()->SetParent(shelf->GetTransform());
+       Recorder::Journal().push_back(item->GetGameObject()->ActiveInHierarchy() ? "active" : "inactive");
+       EngineTest_Step(1);
+       item->GetTransform()->SetParent(nullptr);
+       Recorder::Journal().push_back(item->GetGameObject()->ActiveInHierarchy() ? "active" : "inactive");
+     },
+     {"i:OnDisable", "inactive", "i:OnEnable", "active"}},
 };
 
 TEST_P(LifecycleTest, HooksRunInOrder) {

@@ -1,4 +1,4 @@
-#include "app/sandbox/SandboxComponents.h"
+#include "game/samples/SandboxComponents.h"
 
 #include "engine/assets/Reflect.h"
 #include "engine/assets/Resources.h"
