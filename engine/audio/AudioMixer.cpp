@@ -32,20 +32,8 @@ float ClampDecibels(float decibels) {
 } // namespace
 
 std::shared_ptr<AudioMixer> ResourceLoader<AudioMixer>::Load(const std::string& file) {
-  std::string error;
-  auto doc = ParseJsonFile(file, error);
-  if (!doc) {
-    Log::Error("{}", error);
-    return nullptr;
-  }
-  if (!doc->is_object()) {
-    Log::Error("{}: a mixer is a JSON object with \"Groups\" and \"ExposedParameters\"", file);
-    return nullptr;
-  }
-  auto mixer = std::make_shared<AudioMixer>();
-  ReadContext ctx(file);
-  ReadRecordFields(*TypeRegistry::Find<AudioMixer>(), mixer.get(), *doc, ctx);
-  mixer->Build(file);
+  auto mixer = ReadDataAsset<AudioMixer>(file);
+  if (mixer) mixer->Build(file);
   return mixer;
 }
 

@@ -49,19 +49,8 @@ std::shared_ptr<Material> Material::Default() {
 }
 
 std::shared_ptr<Material> ResourceLoader<Material>::Load(const std::string& file) {
-  std::string error;
-  auto doc = ParseJsonFile(file, error);
-  if (!doc) {
-    Log::Error("{}", error);
-    return nullptr;
-  }
-  if (!doc->is_object()) {
-    Log::Error("{}: a material is a JSON object", file);
-    return nullptr;
-  }
-  auto material = std::make_shared<Material>();
-  ReadContext ctx(file);
-  ReadRecordFields(*TypeRegistry::Find<Material>(), material.get(), *doc, ctx);
+  auto material = ReadDataAsset<Material>(file);
+  if (!material) return nullptr;
   material->Name = std::filesystem::path(file).stem().string();
   return material;
 }
