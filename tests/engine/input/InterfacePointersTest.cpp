@@ -69,6 +69,21 @@ TEST_F(InterfacePointersTest, MouseClickOnAButtonRaisesItsClick) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(InterfacePointersTest, MouseHoverHighlightsAButtonWithoutPressingIt) {
+  auto* button = MakeWidget<Engine::Button>("Play", {300, 200}, {200, 80});
+  int clicks = 0;
+  button->OnClick.AddListener([&] { ++clicks; });
+  StepFrames(1);
+  EXPECT_EQ(button->CurrentState(), Engine::SelectionState::Normal);
+  Engine::InputFeed::MouseMoved({310, 190});
+  StepFrames(1);
+  EXPECT_EQ(button->CurrentState(), Engine::SelectionState::Highlighted);
+  Engine::InputFeed::MouseMoved({900, 600});
+  StepFrames(1);
+  EXPECT_EQ(button->CurrentState(), Engine::SelectionState::Normal);
+  EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(InterfacePointersTest, ScriptedFingerDragMovesASlider) {
   auto* slider = MakeWidget<Engine::Slider>("Volume", {640, 360}, {400, 40});
   slider->MinValue = 0.0f;
