@@ -68,17 +68,19 @@ void Crate::Start() {
   });
 }
 
+void Spinner::OnDestroy() { _loopCounter.Dispose(); }
+
 void Spinner::Start() {
   Engine::Transform* t = GetTransform();
   const Engine::Vector3 start = t->LocalEulerAngles();
-  auto loops = std::make_shared<int>(0);
   Engine::Tweens::ToFloat(
       [t, start](float angle) { t->SetLocalEulerAngles(Engine::Vector3(start.x, angle, start.z)); }, 0.0f,
       DegreesPerLoop, SecondsPerLoop)
       ->SetEase(Engine::Ease::Linear)
       ->SetLoops(-1)
       ->SetTarget(*GetGameObject());
-  Engine::Scheduler::Main().Interval(SecondsPerLoop, [] { Engine::RunStats::Add("sandbox_spin_loops"); });
+  _loopCounter =
+      Engine::Scheduler::Main().Interval(SecondsPerLoop, [] { Engine::RunStats::Add("sandbox_spin_loops"); });
 }
 
 } // namespace Sandbox

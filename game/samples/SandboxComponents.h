@@ -41,6 +41,10 @@ public:
   float SecondsPerLoop = 2.0f;
 
   void Start() override;
+  void OnDestroy() override;
+
+private:
+  Engine::Disposable _loopCounter; // stops counting when the spinner goes with its scene
 };
 
 } // namespace Sandbox

@@ -115,8 +115,8 @@ TEST_F(SceneLoadingTest, BackgroundLoadHoldsAtNineTenthsAndKeepsSurvivors) {
   EXPECT_FALSE(op->IsDone()) << "held until activation is allowed";
   EXPECT_EQ(Engine::SceneManager::ActiveScene()->Name(), "First");
   EXPECT_TRUE(local);
-  EXPECT_TRUE(Recorder::Journal().empty() || Recorder::Journal().back().rfind("new:", 0) != 0)
-      << "nothing of the held scene wakes";
+  for (const std::string& entry : Recorder::Journal())
+    EXPECT_NE(entry.rfind("new:", 0), 0u) << "nothing of the held scene wakes: " << entry;
 
   Recorder::Journal().clear();
   op->AllowSceneActivation = true;
