@@ -21,8 +21,11 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
   cli.add_option("--log-level", options.LogLevel, "info, warning, error or off")
       ->check(CLI::IsMember({"info", "warning", "warn", "error", "off"}));
   cli.add_option("--screenshot", options.Screenshot, "Draw the frames, then write a PNG to FILE");
-  cli.add_option("--safe-area", options.SafeArea, "Simulated safe area as LEFT,TOP,RIGHT,BOTTOM insets in pixels");
+  cli.add_option("--safe-area", options.SafeArea,
+                 "Simulated safe area as LEFT,TOP,RIGHT,BOTTOM insets in pixels");
   cli.add_option("--input", options.Input, "Replay scripted input from FILE");
+  cli.add_option("--quality", options.Quality, "Graphics quality for this run: Low, Medium or High")
+      ->check(CLI::IsMember({"Low", "Medium", "High"}));
   cli.add_flag("--print-settings", options.PrintSettings, "Print the settings file as JSON and exit");
   cli.add_flag("--print-profile", options.PrintProfile, "Print the deciphered profile as JSON and exit");
   try {

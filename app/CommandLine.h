@@ -16,6 +16,8 @@ struct Options {
   std::string Screenshot;
   std::string SafeArea;
   std::string Input;
+  // Low, Medium or High: the graphics quality for this run, over the stored setting.
+  std::string Quality;
   bool PrintSettings = false;
   bool PrintProfile = false;
 };

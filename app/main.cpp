@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/Platform.h"
 #include "engine/math/Random.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "game/services/DataReports.h"
 
@@ -43,11 +44,16 @@ int main(int argc, char** argv) {
   Engine::Log::SetLevel(options.LogLevel);
   if (!options.DataDir.empty()) Engine::Paths::SetPersistentDataPath(options.DataDir);
   if (options.Seed) Engine::Random::InitState(*options.Seed);
+  if (!options.Quality.empty())
+    Engine::RenderQuality::SetOverride(options.Quality == "Low"      ? Engine::RenderQuality::Low
+                                       : options.Quality == "Medium" ? Engine::RenderQuality::Medium
+                                                                     : Engine::RenderQuality::High);
 
   // Support commands: read (and on a first run create) the player's files as the game does, print
   // them as JSON and leave.
   if (options.PrintSettings || options.PrintProfile) {
-    const int exitCode = Utils::Data::DataReports::RunPrintCommand(options.PrintSettings, options.PrintProfile);
+    const int exitCode =
+        Utils::Data::DataReports::RunPrintCommand(options.PrintSettings, options.PrintProfile);
     Engine::Application::Shutdown();
     return exitCode;
   }
