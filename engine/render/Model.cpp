@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // glTF is right-handed and this engine left-handed: mirroring z converts positions, normals and
-// poses, and the mirror also turns glTF's counter-clockwise front faces into our clockwise ones.
+// poses; a mirror also reverses each triangle's winding, so two corners swap to keep fronts out.
 Vector3 Mirror(const aiVector3D& v) { return {v.x, v.y, -v.z}; }
 Quaternion Mirror(const aiQuaternion& q) { return Quaternion(q.w, -q.x, -q.y, q.z); }
 
@@ -52,7 +52,8 @@ std::shared_ptr<Mesh> ReadMesh(const aiMesh& source, const std::string& modelNam
   for (unsigned f = 0; f < source.mNumFaces; ++f) {
     const aiFace& face = source.mFaces[f];
     if (face.mNumIndices != 3) continue; // points and lines are not drawn
-    triangles.insert(triangles.end(), face.mIndices, face.mIndices + 3);
+    // The mirror turns the winding inside out; swapping two corners turns it back.
+    triangles.insert(triangles.end(), {face.mIndices[0], face.mIndices[2], face.mIndices[1]});
   }
   mesh->SetPositions(std::move(positions));
   mesh->SetUvs(std::move(uvs));

@@ -34,7 +34,13 @@ ModelInstance::ModelInstance(const ModelInstance& other)
     : Component(other), Model(other.Model), Hidden(other.Hidden), _built(other._built),
       _placeholder(other._placeholder) {}
 
-void ModelInstance::Awake() { Build(); }
+// A model named in data builds on waking; one added in code may get its name after that, so an
+// instance still without a name waits for Start (and shows the stand-in only if none came).
+void ModelInstance::Awake() {
+  if (!Model.empty()) Build();
+}
+
+void ModelInstance::Start() { Build(); }
 
 bool ModelInstance::Build() {
   if (_built) return !_placeholder;

@@ -25,6 +25,7 @@ public:
   bool ShowsPlaceholder() const { return _placeholder; }
 
   void Awake() override;
+  void Start() override;
 
 private:
   bool _built = false;

@@ -1,6 +1,6 @@
 // glTF 2.0 output: one buffer file per model, one mesh per node that has one, materials with a
 // linear base colour (and emission for glowing ones). glTF is right-handed, so z is mirrored on
-// the way out; the engine's loader mirrors it back.
+// the way out (and each triangle's winding swapped with it); the engine's loader mirrors it back.
 #include "tools/artgen/Model.h"
 
 #include <nlohmann/json.hpp>
@@ -65,8 +65,10 @@ struct Writer {
                            {lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z});
     const int n = Accessor(View(nor.data(), nor.size() * 4, 34962), 5126, m.Positions.size(), "VEC3");
     const int t = Accessor(View(uv.data(), uv.size() * 4, 34962), 5126, m.Positions.size(), "VEC2");
-    const int i =
-        Accessor(View(m.Indices.data(), m.Indices.size() * 4, 34963), 5125, m.Indices.size(), "SCALAR");
+    // Mirroring z reverses the winding; swapping two corners of each triangle restores it.
+    std::vector<uint32_t> indices(m.Indices);
+    for (size_t k = 0; k + 2 < indices.size(); k += 3) std::swap(indices[k + 1], indices[k + 2]);
+    const int i = Accessor(View(indices.data(), indices.size() * 4, 34963), 5125, indices.size(), "SCALAR");
     json prim = {{"attributes", {{"POSITION", p}, {"NORMAL", n}, {"TEXCOORD_0", t}}}, {"indices", i}};
     if (material >= 0) prim["material"] = material;
     Doc["meshes"].push_back({{"name", name}, {"primitives", json::array({prim})}});
