@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/Platform.h"
+#include "engine/device/Screen.h"
 #include "engine/math/Random.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
@@ -70,6 +71,13 @@ int main(int argc, char** argv) {
   platform.SafeArea = options.SafeArea;
   platform.InputScript = options.Input;
   if (!Engine::Platform::Start(platform)) return 2;
+  if (Engine::RenderQuality::Override()) {
+    // The quality asked for on the command line also caps the render resolution for the run.
+    int width = 0, height = 0;
+    Engine::RenderQuality::Current().RenderResolution(Engine::Screen::WindowWidth(),
+                                                      Engine::Screen::WindowHeight(), width, height);
+    Engine::Screen::SetResolution(width, height);
+  }
   if (!Engine::SceneManager::LoadScene(scene)) {
     Engine::Application::Shutdown();
     Engine::Platform::Stop();

@@ -218,8 +218,7 @@ ArtModel FirstPersonArms() {
   auto arm = [&](const char* forearm, const char* hand, glm::vec3 at, glm::vec3 euler) {
     Node f =
         Node::Part(forearm, at, Box({0, 0, 0.17f}, {0.085f, 0.085f, 0.36f}, {1.0f, 1.0f}), "Leather", euler);
-    f.Add(
-        Node::Part("Sleeve", {}, Box({0, 0, -0.06f}, {0.1f, 0.1f, 0.12f}, {1.0f, 1.0f}), "DefaultCharacter"));
+    f.Add(Node::Part("Sleeve", {}, Box({0, 0, -0.12f}, {0.1f, 0.1f, 0.24f}), "DefaultCharacter"));
     f.Add(Node::Part(hand, {0, 0, 0.38f}, Box({0, 0, 0}, {0.08f, 0.1f, 0.09f}), "Skin"));
     return f;
   };
