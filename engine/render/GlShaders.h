@@ -9,16 +9,16 @@ inline constexpr const char* MeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-uniform mat4 u_model;
+// The object's matrix: a constant for a single draw, one per instance for a run of props.
+layout(location = 3) in mat4 a_model;
 uniform mat4 u_viewProjection;
-uniform mat3 u_normalMatrix;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
+  vec4 world = a_model * vec4(a_position, 1.0);
   v_world = world.xyz;
-  v_normal = u_normalMatrix * a_normal;
+  v_normal = transpose(inverse(mat3(a_model))) * a_normal;
   // Mesh coordinates have v up; pictures are stored top row first.
   v_uv = vec2(a_uv.x, 1.0 - a_uv.y);
   gl_Position = u_viewProjection * world;

@@ -162,3 +162,25 @@ TEST_F(ArtKitTest, DrawingTheBowPullsTheNockBack) {
 
 } // namespace
 } // namespace Tests
+
+namespace Tests {
+namespace {
+
+// Headless, as tests and tools run it: the Gallery reads every model and clip without a GPU.
+TEST_F(ArtKitTest, TheGalleryLoadsHeadlessWithEveryModelBuilt) {
+  ASSERT_NE(LoadScene("Gallery"), nullptr);
+  StepFrames(30);
+  int instances = 0;
+  for (Engine::ModelInstance* m : Engine::FindObjectsOfType<Engine::ModelInstance>()) {
+    ++instances;
+    EXPECT_FALSE(m->ShowsPlaceholder()) << m->Model;
+  }
+  EXPECT_GE(instances, 50);
+  EXPECT_EQ(Log.Count(Engine::LogLevel::Error), 0);
+  Engine::GameObject* walker = Engine::FindObjectByName("Spearman_Blue");
+  ASSERT_NE(walker, nullptr);
+  EXPECT_TRUE(walker->GetComponent<Engine::Animator>()->GetBool("Walk"));
+}
+
+} // namespace
+} // namespace Tests

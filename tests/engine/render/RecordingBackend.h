@@ -14,7 +14,8 @@ namespace Tests {
 class RecordingBackend : public Engine::RenderBackend {
 public:
   struct Event {
-    std::string Kind; // "frame", "shadows", "caster", "shadows-end", "camera", "mesh", "effect", "ui", "end"
+    std::string
+        Kind; // "frame", "shadows", "caster", "shadows-end", "camera", "batch", "mesh", "effect", "ui", "end"
     std::string Name; // material name for meshes
     float Depth = 0.0f;
     Engine::Color Tint;
@@ -42,6 +43,12 @@ public:
   }
   void DrawMesh(const Engine::MeshDraw& d) override {
     Log->push_back({"mesh", d.Surface->Name, d.Depth, d.Tint, 0});
+  }
+  // Writes the run down, then each of its draws as the default backend would.
+  void DrawMeshes(std::span<const Engine::MeshDraw> draws) override {
+    Log->push_back(
+        {"batch", draws.empty() ? "" : draws[0].Surface->Name, 0, {}, static_cast<int>(draws.size())});
+    for (const Engine::MeshDraw& d : draws) DrawMesh(d);
   }
   void DrawEffect(std::span<const Engine::EffectVertex> v, std::span<const uint32_t> i,
                   const Engine::Texture*, Engine::EffectBlend) override {
