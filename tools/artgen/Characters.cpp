@@ -102,7 +102,7 @@ Node HandBow() {
     const glm::vec3 a = pts[i], b = pts[i + 1];
     const glm::vec3 mid = (a + b) * 0.5f, d = b - a;
     const float len = glm::length(d);
-    const float pitch = glm::degrees(std::atan2(-d.z, d.y));
+    const float pitch = glm::degrees(std::atan2(d.z, d.y));
     bow.Append(Box({0, 0, 0}, {0.035f, len + 0.02f, 0.035f}).Transform(mid, {pitch, 0, 0}));
   }
   w.Add(Node::Part("Limbs", {}, bow, "Wood"));
@@ -149,6 +149,9 @@ ArtModel Body(const Look& look, const std::string& path) {
     torso.Add(Node::Part("Collar", {}, Box({0, 0.5f, 0}, {0.3f, 0.05f, 0.2f}), "Trim"));
   }
   Node head = Node::Part("Head", {0, 0.55f, 0}, Ball({0, 0.14f, 0.0f}, {0.11f, 0.13f, 0.115f}, 5, 7), "Skin");
+  MeshData eyes = Box({-0.04f, 0.15f, 0.105f}, {0.025f, 0.03f, 0.02f});
+  eyes.Append(Box({0.04f, 0.15f, 0.105f}, {0.025f, 0.03f, 0.02f}));
+  head.Add(Node::Part("Eyes", {}, eyes, "Visor"));
   switch (look.What) {
   case Kind::Swordsman:
     head.Add(Node::Part("Helmet", {}, Cylinder({0, 0.16f, 0}, 0.13f, 0.05f, 0.14f, 8), "Metal"));
@@ -218,7 +221,7 @@ ArtModel FirstPersonArms() {
   auto arm = [&](const char* forearm, const char* hand, glm::vec3 at, glm::vec3 euler) {
     Node f =
         Node::Part(forearm, at, Box({0, 0, 0.17f}, {0.085f, 0.085f, 0.36f}, {1.0f, 1.0f}), "Leather", euler);
-    f.Add(Node::Part("Sleeve", {}, Box({0, 0, -0.12f}, {0.1f, 0.1f, 0.24f}), "DefaultCharacter"));
+    f.Add(Node::Part("Sleeve", {}, Box({0, 0, -0.05f}, {0.095f, 0.095f, 0.12f}), "DefaultCharacter"));
     f.Add(Node::Part(hand, {0, 0, 0.38f}, Box({0, 0, 0}, {0.08f, 0.1f, 0.09f}), "Skin"));
     return f;
   };
@@ -268,7 +271,7 @@ ArtModel PlayerBow() {
         {0, 0, 0}, {0, 0.25f * sign, 0.02f}, {0, 0.5f * sign, -0.03f}, {0, 0.62f * sign, -0.1f}};
     for (int i = 0; i < 3; ++i) {
       const glm::vec3 a = pts[i], b = pts[i + 1], mid = (a + b) * 0.5f, d = b - a;
-      const float pitch = glm::degrees(std::atan2(-d.z, d.y));
+      const float pitch = glm::degrees(std::atan2(d.z, d.y));
       mesh.Append(
           Box({0, 0, 0}, {0.03f, glm::length(d) + 0.02f, 0.032f - 0.006f * i}).Transform(mid, {pitch, 0, 0}));
     }
