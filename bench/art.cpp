@@ -2,7 +2,7 @@
 // and 30 animated soldiers built from the kit's templates, with frustum culling and the sun's
 // shadow pass (High quality), handed to a backend that only counts: animators, transforms,
 // gathering, culling and sorting. "LoadKit": reading every model, picture and controller of the kit
-// from disk with an empty cache.
+// from disk with an empty cache. "OpenGL": the level through the real backend.
 #include "AllocationCounter.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
+#include "engine/device/Platform.h"
 #include "engine/device/Screen.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
@@ -21,6 +22,9 @@
 #include "engine/render/Texture.h"
 
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -103,6 +107,40 @@ void BM_Frame300Props30Soldiers_Counting(benchmark::State& state) {
   Engine::Application::Reset();
 }
 BENCHMARK(BM_Frame300Props30Soldiers_Counting)->Unit(benchmark::kMicrosecond);
+
+// The same level submitted to the OpenGL backend (needs a display, e.g. under xvfb-run): the
+// CPU's share of drawing it, with the GPU waited for outside the timed part.
+void BM_Frame300Props30Soldiers_OpenGL(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display (run under xvfb-run for the OpenGL figure)");
+    return;
+  }
+  Engine::PlatformOptions options;
+  options.HiddenWindow = true;
+  if (!Engine::Platform::Start(options) || !Engine::Platform::HasWindow()) {
+    state.SkipWithError("no window could be opened");
+    return;
+  }
+  if (!BuildLevel()) {
+    state.SkipWithError("the art kit is missing (build the quiver_art target)");
+    Engine::Platform::Stop();
+    return;
+  }
+  for (int i = 0; i < 5; ++i) Engine::Application::Frame(1.0 / 60.0);
+  const long long before = BenchSupport::Allocations.load();
+  for (auto _ : state) {
+    Engine::Application::Frame(1.0 / 60.0);
+    state.PauseTiming();
+    glFinish();
+    state.ResumeTiming();
+  }
+  state.counters["allocs/frame"] = benchmark::Counter(
+      static_cast<double>(BenchSupport::Allocations.load() - before), benchmark::Counter::kAvgIterations);
+  state.counters["batches"] = Engine::Renderer::LastFrameStats().Batches;
+  Engine::Application::Reset();
+  Engine::Platform::Stop();
+}
+BENCHMARK(BM_Frame300Props30Soldiers_OpenGL)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadArtKit(benchmark::State& state) {
   Engine::Application::Reset();
