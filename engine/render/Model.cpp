@@ -18,6 +18,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace Engine {
 
@@ -169,45 +170,62 @@ int Model::MeshCount() const {
   return count;
 }
 
-int Model::Build(GameObject& parent) const {
-  if (Nodes.empty()) return 0;
+int Model::AttachParts(const Node& node, GameObject& holder) const {
   int made = 0;
-  std::function<void(int, Transform*)> build = [&](int index, Transform* under) {
-    const Node& node = Nodes[index];
-    GameObject* go = GameObject::Create(node.Name, parent.GetScene());
-    go->Layer = parent.Layer;
+  for (size_t p = 0; p < node.Parts.size(); ++p) {
+    // A second mesh on one node (a part with two materials) rides on a child of its own.
+    GameObject* target = &holder;
+    if (p > 0) {
+      target = GameObject::Create(node.Name + "." + std::to_string(p), holder.GetScene());
+      target->Layer = holder.Layer;
+      target->GetTransform()->SetParent(holder.GetTransform(), false);
+      ++made;
+    }
+    target->AddComponent<MeshFilter>()->SetMesh(node.Parts[p].Geometry);
+    target->AddComponent<MeshRenderer>()->SetSharedMaterial(node.Parts[p].Surface);
+  }
+  return made;
+}
+
+int Model::BuildChildren(int index, GameObject& owner) const {
+  int made = 0;
+  for (int child : Nodes[index].Children) {
+    const Node& node = Nodes[child];
+    GameObject* go = GameObject::Create(node.Name, owner.GetScene());
+    go->Layer = owner.Layer;
     Transform* t = go->GetTransform();
-    t->SetParent(under, false);
+    t->SetParent(owner.GetTransform(), false);
     t->SetLocalPosition(node.Position);
     t->SetLocalRotation(node.Rotation);
     t->SetLocalScale(node.Scale);
-    ++made;
-    for (size_t p = 0; p < node.Parts.size(); ++p) {
-      // A second mesh on one node (a part with two materials) rides on a child of its own.
-      GameObject* holder = go;
-      if (p > 0) {
-        holder = GameObject::Create(node.Name + "." + std::to_string(p), parent.GetScene());
-        holder->Layer = parent.Layer;
-        holder->GetTransform()->SetParent(t, false);
-        ++made;
-      }
-      holder->AddComponent<MeshFilter>()->SetMesh(node.Parts[p].Geometry);
-      holder->AddComponent<MeshRenderer>()->SetSharedMaterial(node.Parts[p].Surface);
-    }
-    for (int child : node.Children) build(child, t);
-  };
-  for (int child : Nodes[0].Children) build(child, parent.GetTransform());
-  // A file whose root itself carries meshes keeps them on a child named after the model.
-  if (!Nodes[0].Parts.empty()) {
-    Model rootOnly;
-    rootOnly.Nodes.push_back({});
-    rootOnly.Nodes.push_back(Nodes[0]);
-    rootOnly.Nodes[1].Name = Name;
-    rootOnly.Nodes[1].Children.clear();
-    rootOnly.Nodes[0].Children.push_back(1);
-    made += rootOnly.Build(parent);
+    made += 1 + AttachParts(node, *go) + BuildChildren(child, *go);
   }
   return made;
+}
+
+int Model::Build(GameObject& parent) const {
+  if (Nodes.empty()) return 0;
+  int made = BuildChildren(0, parent);
+  // A file whose root itself carries meshes keeps them on a child named after the model.
+  if (!Nodes[0].Parts.empty()) {
+    GameObject* go = GameObject::Create(Name, parent.GetScene());
+    go->Layer = parent.Layer;
+    go->GetTransform()->SetParent(parent.GetTransform(), false);
+    made += 1 + AttachParts(Nodes[0], *go);
+  }
+  return made;
+}
+
+int Model::FindNode(const std::string& name) const {
+  for (size_t i = 0; i < Nodes.size(); ++i)
+    if (Nodes[i].Name == name) return static_cast<int>(i);
+  return -1;
+}
+
+int Model::BuildPart(GameObject& target, const std::string& nodeName) const {
+  const int index = FindNode(nodeName);
+  if (index < 0) return -1;
+  return AttachParts(Nodes[index], target) + BuildChildren(index, target);
 }
 
 std::shared_ptr<Material> Model::PlaceholderMaterial() {

@@ -43,11 +43,20 @@ public:
   // Creates the root's children (and theirs) under `parent`, each with a mesh filter and renderer
   // per part; returns how many objects were made.
   int Build(GameObject& parent) const;
+  // Makes `target` stand for one node: its meshes go on `target` and its children are built
+  // under it (the node's own pose is left to `target`). -1 when the model has no such node.
+  int BuildPart(GameObject& target, const std::string& nodeName) const;
+  // The first node of that name in file order; -1 without one.
+  int FindNode(const std::string& name) const;
   // The stand-in for a model that failed to load: a magenta box a metre high, named "Missing Model".
   static GameObject* BuildPlaceholder(GameObject& parent);
   static std::shared_ptr<Material> PlaceholderMaterial();
 
   int MeshCount() const;
+
+private:
+  int AttachParts(const Node& node, GameObject& holder) const;
+  int BuildChildren(int index, GameObject& owner) const;
 };
 
 template <> struct ResourceLoader<Model> {

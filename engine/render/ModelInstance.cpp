@@ -12,6 +12,7 @@
 QUIVER_TYPE(Engine::ModelInstance, "Engine.ModelInstance") {
   type.Base<Engine::Component>();
   type.Field("Model", &Engine::ModelInstance::Model);
+  type.Field("Part", &Engine::ModelInstance::Part);
   type.Field("Hidden", &Engine::ModelInstance::Hidden);
 }
 
@@ -31,7 +32,7 @@ const bool s_reset = [] {
 } // namespace
 
 ModelInstance::ModelInstance(const ModelInstance& other)
-    : Component(other), Model(other.Model), Hidden(other.Hidden), _built(other._built),
+    : Component(other), Model(other.Model), Part(other.Part), Hidden(other.Hidden), _built(other._built),
       _placeholder(other._placeholder) {}
 
 // A model named in data builds on waking; one added in code may get its name after that, so an
@@ -58,7 +59,14 @@ bool ModelInstance::Build() {
     _placeholder = true;
     return false;
   }
-  model->Build(*go);
+  if (Part.empty()) {
+    model->Build(*go);
+  } else if (model->BuildPart(*go, Part) < 0) {
+    Log::Error("Model \"{}\" on \"{}\" has no part \"{}\"", Model, go->Name, Part);
+    Engine::Model::BuildPlaceholder(*go);
+    _placeholder = true;
+    return false;
+  }
   for (const std::string& path : Hidden) {
     if (Transform* part = go->GetTransform()->Find(path))
       part->GetGameObject()->SetActive(false);

@@ -1,7 +1,8 @@
 #pragma once
 // Shows a model asset on its object: when it wakes, it builds the model's parts as child objects
 // (named like the file's nodes, so animator clips can move them), or a magenta placeholder box
-// when the model cannot be loaded. A copy of a built instance keeps the copied parts.
+// when the model cannot be loaded. A copy of a built instance keeps the copied parts. With Part
+// set it builds one node of the model only.
 #include "engine/core/Component.h"
 
 #include <string>
@@ -16,6 +17,9 @@ public:
 
   // Asset path without extension ("Art/Characters/Swordsman_Blue").
   std::string Model;
+  // When set, only this node of the model is built, on this object (its meshes here, its children
+  // below): templates split a model into objects that views can point at ("Intact", "Hinge").
+  std::string Part;
   // Names (or paths) of parts built switched off, such as the pieces of a breakable thing.
   std::vector<std::string> Hidden;
 

@@ -1,6 +1,6 @@
-// Arrows and the props levels are dressed with. Parts that something moves or swaps keep names the
-// templates point at: Intact/Broken (breakable things), Hinge (dummy, door), Rotor (windmill),
-// Center (target), Jaws (trap), Flame (torch, candle).
+// Arrows and the props levels are dressed with. Parts that something moves or swaps are top-level
+// nodes the templates turn into objects of their own: Intact/Broken (breakable things), Hinge
+// (dummy, door), Face (target), Jaws (trap), Rotor (windmill).
 #include "tools/artgen/Kit.h"
 
 #include <cmath>
@@ -200,7 +200,6 @@ ArtModel Dummy() {
       "Wood"));
   hinge.Add(Node::Part("Head", {0, 1.55f, 0}, Ball({0, 0, 0}, {0.15f, 0.17f, 0.15f}, 4, 7), "Sack"));
   hinge.Add(Node::Part("Mark", {0, 1.56f, 0.14f}, Box({0, 0, 0}, {0.1f, 0.1f, 0.02f}), "TargetRed"));
-  hinge.Add(Node::Pivot("HeadTarget", {0, 1.55f, 0}));
   return m;
 }
 
@@ -218,7 +217,6 @@ ArtModel Target() {
   for (int i = 0; i < 5; ++i)
     face.Add(Node::Part(std::string("Ring") + std::to_string(i), {0, 0, -0.005f * (i + 1)},
                         Ring({0, 0, 0}, 0.11f * (4 - i), 0.11f * (5 - i), 16), rings[i]));
-  face.Add(Node::Pivot("Center", {0, 0, -0.03f}));
   return m;
 }
 

@@ -2,6 +2,10 @@
 // fit it, and the lights and particles of torches, candles, fire arrows and the effects.
 #include "tools/artgen/Kit.h"
 
+#include <cctype>
+#include <set>
+#include <stdexcept>
+
 namespace ArtGen {
 
 namespace {
@@ -19,6 +23,36 @@ json Animator(const std::string& controller) {
 json Collider(glm::vec3 centre, glm::vec3 size) {
   return {{"type", "Engine.BoxCollider"}, {"Center", V(centre)}, {"Size", V(size)}};
 }
+// A template whose model is split into its top-level parts, each an object of its own (with an id
+// named after it, lower case) that views can point at; `extra` adds objects under a part, by part
+// name, and `hidden` parts start switched off.
+JsonAsset Split(const std::string& name, const ArtModel& model, json components,
+                std::map<std::string, json> extra = {}, std::set<std::string> hidden = {}) {
+  json children = json::array();
+  for (const Node& part : model.Root.Children) {
+    std::string id = part.Name;
+    for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    json child = {
+        {"id", id},
+        {"name", part.Name},
+        {"components", {{{"type", "Engine.ModelInstance"}, {"Model", model.Path}, {"Part", part.Name}}}}};
+    if (part.Position != glm::vec3(0.0f)) child["position"] = V(part.Position);
+    if (part.Euler != glm::vec3(0.0f)) child["rotation"] = V(part.Euler);
+    if (part.Scale != glm::vec3(1.0f)) child["scale"] = V(part.Scale);
+    if (hidden.count(part.Name)) child["active"] = false;
+    if (auto it = extra.find(part.Name); it != extra.end()) child["children"] = it->second;
+    children.push_back(child);
+  }
+  return {"Art/Templates/" + name,
+          {{"object", {{"name", name}, {"components", components}, {"children", children}}}}};
+}
+
+const ArtModel& Find(const std::vector<ArtModel>& models, const std::string& path) {
+  for (const ArtModel& m : models)
+    if (m.Path == path) return m;
+  throw std::runtime_error("artgen: no model " + path);
+}
+
 JsonAsset Template(const std::string& name, json components, json children = json::array()) {
   json object = {{"name", name}, {"components", components}};
   if (!children.empty()) object["children"] = children;
@@ -100,30 +134,33 @@ std::vector<JsonAsset> Templates() {
     out.push_back(Template(arrow, {Model(std::string("Art/Arrows/") + arrow)}, children));
   }
 
-  const json broken = json::array({"Broken"});
-  out.push_back(Template("ExplosiveBarrel", {Model("Art/Props/ExplosiveBarrel", broken),
-                                             Collider({0, 0.45f, 0}, {0.72f, 0.9f, 0.72f})}));
-  out.push_back(
-      Template("Crate", {Model("Art/Props/Crate", broken), Collider({0, 0.4f, 0}, {0.8f, 0.8f, 0.8f})}));
-  out.push_back(
-      Template("Gate", {Model("Art/Props/Gate", broken), Collider({0, 1.55f, 0}, {3.0f, 3.1f, 0.2f})}));
-  out.push_back(
-      Template("Vase", {Model("Art/Props/Vase", broken), Collider({0, 0.36f, 0}, {0.5f, 0.72f, 0.5f})}));
+  const std::vector<ArtModel> props = Props();
+  auto prop = [&](const char* name) -> const ArtModel& {
+    return Find(props, std::string("Art/Props/") + name);
+  };
+  const std::set<std::string> broken = {"Broken"};
+  out.push_back(Split("ExplosiveBarrel", prop("ExplosiveBarrel"),
+                      {Collider({0, 0.45f, 0}, {0.72f, 0.9f, 0.72f})}, {}, broken));
+  out.push_back(Split("Crate", prop("Crate"), {Collider({0, 0.4f, 0}, {0.8f, 0.8f, 0.8f})}, {}, broken));
+  out.push_back(Split("Gate", prop("Gate"), {Collider({0, 1.55f, 0}, {3.0f, 3.1f, 0.2f})}, {}, broken));
+  out.push_back(Split("Vase", prop("Vase"), {Collider({0, 0.36f, 0}, {0.5f, 0.72f, 0.5f})}, {}, broken));
   out.push_back(Template("Bench", {Model("Art/Props/Bench"), Collider({0, 0.25f, 0}, {1.6f, 0.5f, 0.38f})}));
   out.push_back(Template("Tent", {Model("Art/Props/Tent"), Collider({0, 1.0f, 0}, {2.6f, 2.0f, 3.2f})}));
   out.push_back(Template("WoodenFloor",
                          {Model("Art/Props/WoodenFloor"), Collider({0, 0.06f, 0}, {4.0f, 0.12f, 4.0f})}));
-  out.push_back(Template("PracticeDummy",
-                         {Model("Art/Props/PracticeDummy"), Collider({0, 0.9f, 0}, {0.5f, 1.8f, 0.5f})}));
-  out.push_back(Template("ArcheryTarget", {Model("Art/Props/ArcheryTarget"),
-                                           Collider({0, 1.25f, -0.1f}, {1.25f, 1.25f, 0.2f})}));
+  // The dummy tips over on its hinge; archers in training aim at its head.
   out.push_back(
-      Template("SpawnDoor", {Model("Art/Props/SpawnDoor"), Collider({0, 1.45f, 0}, {2.0f, 2.9f, 0.4f})}));
-  out.push_back(Template("Trap", {Model("Art/Props/Trap"),
-                                  {{"type", "Engine.BoxCollider"},
-                                   {"Center", {0, 0.1, 0}},
-                                   {"Size", {0.9, 0.2, 0.9}},
-                                   {"IsTrigger", true}}}));
+      Split("PracticeDummy", prop("PracticeDummy"), {Collider({0, 0.9f, 0}, {0.5f, 1.8f, 0.5f})},
+            {{"Hinge", {{{"id", "headtarget"}, {"name", "HeadTarget"}, {"position", {0, 1.55, 0}}}}}}));
+  out.push_back(Split("ArcheryTarget", prop("ArcheryTarget"),
+                      {Collider({0, 1.25f, -0.1f}, {1.25f, 1.25f, 0.2f})},
+                      {{"Face", {{{"id", "center"}, {"name", "Center"}, {"position", {0, 0, -0.03}}}}}}));
+  out.push_back(Split("SpawnDoor", prop("SpawnDoor"), {Collider({0, 1.45f, 0}, {2.0f, 2.9f, 0.4f})}));
+  out.push_back(Split("Trap", prop("Trap"),
+                      {{{"type", "Engine.BoxCollider"},
+                        {"Center", {0, 0.1, 0}},
+                        {"Size", {0.9, 0.2, 0.9}},
+                        {"IsTrigger", true}}}));
   out.push_back(Template("Torch", {Model("Art/Props/Torch")},
                          {{{"name", "Fire"},
                            {"position", {0, 1.4, 0}},
@@ -131,8 +168,9 @@ std::vector<JsonAsset> Templates() {
   out.push_back(Template(
       "Candle", {Model("Art/Props/Candle")},
       {{{"name", "Glow"}, {"position", {0, 0.26, 0}}, {"components", {PointLight("#FFC070", 0.8f, 2.0f)}}}}));
-  out.push_back(Template("Windmill", {Model("Art/Props/Windmill"), Animator("Animation/Controllers/Windmill"),
-                                      Collider({0, 2.5f, 0}, {3.0f, 5.0f, 3.0f})}));
+  out.push_back(
+      Split("Windmill", prop("Windmill"),
+            {Animator("Animation/Controllers/Windmill"), Collider({0, 2.5f, 0}, {3.0f, 5.0f, 3.0f})}));
 
   out.push_back(Template(
       "Ground", {Model("Art/Scenery/Ground"), GroundCollider(), {{"type", "Engine.NavigationStatic"}}}));

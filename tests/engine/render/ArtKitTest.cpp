@@ -48,6 +48,9 @@ TEST_F(ArtKitTest, EveryTemplateBuildsItsModel) {
     Engine::GameObject* tpl = Engine::Resources::LoadTemplate(path);
     ASSERT_NE(tpl, nullptr);
     Engine::GameObject* go = Engine::Instantiate(tpl);
+    // Parts that start switched off (broken pieces) build when they are first shown.
+    for (Engine::ModelInstance* m : go->GetComponentsInChildren<Engine::ModelInstance>(true))
+      m->GetGameObject()->SetActive(true);
     StepFrames(1);
     for (Engine::ModelInstance* m : go->GetComponentsInChildren<Engine::ModelInstance>(true)) {
       EXPECT_TRUE(m->IsBuilt()) << m->Model;
@@ -165,6 +168,34 @@ TEST_F(ArtKitTest, DrawingTheBowPullsTheNockBack) {
 
 namespace Tests {
 namespace {
+
+// Breakable things are split into an intact and a broken object that a view can swap; the pieces
+// are built when first shown, and levers (hinges, the bull's-eye) are objects of their own.
+TEST_F(ArtKitTest, PropsExposeThePartsTheirViewsMove) {
+  for (const char* name : {"Crate", "ExplosiveBarrel", "Gate", "Vase"}) {
+    SCOPED_TRACE(name);
+    Engine::GameObject* prop = Spawn(name);
+    ASSERT_NE(prop, nullptr);
+    Engine::GameObject* intact = prop->GetTransform()->Find("Intact")->GetGameObject();
+    Engine::GameObject* broken = prop->GetTransform()->Find("Broken")->GetGameObject();
+    EXPECT_TRUE(intact->ActiveSelf());
+    EXPECT_FALSE(broken->ActiveSelf());
+    EXPECT_GT(intact->GetComponentsInChildren<Engine::MeshRenderer>().size(), 0u);
+    broken->SetActive(true);
+    intact->SetActive(false);
+    StepFrames(1);
+    EXPECT_GE(broken->GetComponentsInChildren<Engine::MeshRenderer>().size(), 4u) << "the pieces";
+    EXPECT_EQ(broken->GetComponentsInChildren<Engine::MeshRenderer>().size(),
+              broken->GetComponentsInChildren<Engine::MeshRenderer>(true).size());
+  }
+  for (const auto& [name, path] :
+       {std::pair{"PracticeDummy", "Hinge/HeadTarget"}, std::pair{"ArcheryTarget", "Face/Center"},
+        std::pair{"SpawnDoor", "Hinge/Leaf"}, std::pair{"Windmill", "Rotor/Blade0"}}) {
+    Engine::GameObject* prop = Spawn(name);
+    ASSERT_NE(prop, nullptr) << name;
+    EXPECT_NE(prop->GetTransform()->Find(path), nullptr) << name << ": " << path;
+  }
+}
 
 // Headless, as tests and tools run it: the Gallery reads every model and clip without a GPU.
 TEST_F(ArtKitTest, TheGalleryLoadsHeadlessWithEveryModelBuilt) {

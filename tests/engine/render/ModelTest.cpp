@@ -229,5 +229,30 @@ TEST_F(ModelTest, HiddenPartsAreBuiltSwitchedOff) {
   EXPECT_TRUE(go->GetTransform()->Find("Arm/Hand")->GetGameObject()->ActiveInHierarchy());
 }
 
+TEST_F(ModelTest, APartBuildsOneNodeOnItsObject) {
+  const fs::path file = Write("Tiny.gltf", TinyGltf("Plain", "Hot"));
+  Engine::Resources::AddRoot(file.parent_path().string());
+  Engine::GameObject* go = Engine::GameObject::Create("Arm Only");
+  go->SetActive(false);
+  auto* instance = go->AddComponent<Engine::ModelInstance>();
+  instance->Model = "Tiny";
+  instance->Part = "Arm";
+  EXPECT_TRUE(instance->Build());
+  // The node's children hang straight under the object; the node's own pose is the object's.
+  EXPECT_NE(go->GetTransform()->Find("Hand"), nullptr);
+  EXPECT_NE(go->GetTransform()->Find("Glow"), nullptr);
+  EXPECT_EQ(go->GetTransform()->Find("Arm"), nullptr);
+  EXPECT_EQ(go->GetTransform()->LocalPosition(), Engine::Vector3(0.0f));
+
+  Engine::GameObject* other = Engine::GameObject::Create("Nothing");
+  other->SetActive(false);
+  auto* wrong = other->AddComponent<Engine::ModelInstance>();
+  wrong->Model = "Tiny";
+  wrong->Part = "Tail";
+  EXPECT_FALSE(wrong->Build());
+  EXPECT_NE(other->GetTransform()->Find("Missing Model"), nullptr);
+  EXPECT_TRUE(Log.ContainsPart("no part \"Tail\""));
+}
+
 } // namespace
 } // namespace Tests
