@@ -4,6 +4,7 @@
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/render/ParticleEmitter.h"
 
 QUIVER_TYPE(Sandbox::GalleryPose, "Sandbox.GalleryPose") {
@@ -13,11 +14,17 @@ QUIVER_TYPE(Sandbox::GalleryPose, "Sandbox.GalleryPose") {
   type.Field("Cycle", &Sandbox::GalleryPose::Cycle);
   type.Field("Burst", &Sandbox::GalleryPose::Burst);
   type.Field("BurstCount", &Sandbox::GalleryPose::BurstCount);
+  type.Field("Broken", &Sandbox::GalleryPose::Broken);
 }
 
 namespace Sandbox {
 
 void GalleryPose::Start() {
+  if (Broken) {
+    Engine::Transform* t = GetGameObject()->GetTransform();
+    if (Engine::Transform* intact = t->Find("Intact")) intact->GetGameObject()->SetActive(false);
+    if (Engine::Transform* pieces = t->Find("Broken")) pieces->GetGameObject()->SetActive(true);
+  }
   Engine::Animator* animator = GetGameObject()->GetComponent<Engine::Animator>();
   if (!animator) return;
   if (AttackType >= 0) animator->SetInteger("AttackType", AttackType);

@@ -19,6 +19,8 @@ public:
   // Above 0: every Burst seconds each particle emitter below fires BurstCount particles (the
   // explosion, dust and splinter effects emit nothing on their own).
   float Burst = 0.0f;
+  // Shows a breakable prop in pieces: its "Broken" part on, its "Intact" part off.
+  bool Broken = false;
   int BurstCount = 30;
 
   void Start() override;
