@@ -1,5 +1,6 @@
 #include "game/services/JsonDataProvider.h"
 
+#include "engine/assets/JsonText.h"
 #include "game/services/DataManager.h"
 #include "game/services/EncryptUtil.h"
 #include "game/services/FileStorage.h"
@@ -29,7 +30,9 @@ bool JsonDataProvider::LoadRecord(const std::string& path, bool decrypt, const R
       LogError(EmptyTextMessage);
       return false;
     }
-    const JsonValue json = JsonValue::parse(text);
+    JsonValue json;
+    std::string error;
+    if (!Engine::ParseJsonText(text, json, error)) throw std::runtime_error(error);
     if (json.is_null()) {
       LogError(EmptyTextMessage);
       return false;
