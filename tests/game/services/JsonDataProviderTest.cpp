@@ -62,7 +62,7 @@ TEST_F(JsonDataProviderTest, WritesTheStoredFileForm) {
   ],
   "Character": null
 })");
-  EXPECT_FALSE(std::filesystem::exists(File("Sample.json.tmp")));
+  EXPECT_TRUE(FilesStartingWith("Sample.json.tmp").empty());
 
   auto loaded = Provider.Load<Sample>("Sample", false);
   ASSERT_TRUE(loaded);
