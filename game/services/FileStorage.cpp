@@ -42,7 +42,7 @@ std::string TimeStamp() {
 std::string FileStorage::ReadAll(const std::filesystem::path& file) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) {
-    throw std::runtime_error("File not found: " + file.string());
+    throw FileNotFound("File not found: " + file.string());
   }
   std::ifstream stream(file, std::ios::binary);
   if (!stream) throw SystemFailure("Could not open", file, errno);

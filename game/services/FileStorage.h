@@ -6,14 +6,22 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace Utils::Data {
 
+// Thrown by ReadAll for a file that does not exist: on a first start that is expected, not damage.
+class FileNotFound : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
 class FileStorage {
 public:
-  // The whole file as bytes; throws std::runtime_error when it is missing or unreadable.
+  // The whole file as bytes; throws FileNotFound when it is missing, std::runtime_error when it
+  // cannot be read.
   static std::string ReadAll(const std::filesystem::path& file);
 
   // Writes `text` to a temporary file of its own ("<file>.tmp-XXXXXX", created exclusively in the

@@ -39,6 +39,10 @@ bool JsonDataProvider::LoadRecord(const std::string& path, bool decrypt, const R
     }
     codec.ReadJson(json, record);
     return true;
+  } catch (const FileNotFound&) {
+    // Nothing stored yet (a first start): the caller starts from defaults.
+    LogInfo(std::string("No ") + codec.TypeName + " stored at \"" + path + "\" yet; starting from defaults");
+    return false;
   } catch (const std::exception& failure) {
     LogError(std::string("Could not load ") + codec.TypeName + " from \"" + path + "\": " + failure.what());
     return false;

@@ -85,6 +85,8 @@ TEST_F(InterlevelDataTest, FirstRunWritesBothFilesWithDefaults) {
   EXPECT_EQ(data.ScenarioInventory[0].Fire, 2);
   EXPECT_TRUE(FilesStartingWith("AppConfig.json.damaged").empty());
   EXPECT_TRUE(LinesAt(Engine::LogLevel::Warning).empty());
+  // Files not there yet are what a first start looks like: information, not errors.
+  EXPECT_TRUE(LinesAt(Engine::LogLevel::Error).empty());
 }
 
 TEST_F(InterlevelDataTest, StoredSettingsLoadWithTheSensitivityFloor) {
