@@ -1,6 +1,7 @@
 // quiver: opens a scene and runs the game loop, in a window or headless.
 #include "app/CommandLine.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -53,6 +54,11 @@ int main(int argc, char** argv) {
     return exitCode;
   }
 
+  {
+    std::string roots;
+    for (const std::string& root : Engine::Resources::Roots()) roots += (roots.empty() ? "" : ", ") + root;
+    Engine::Log::Info("Assets from {}", roots);
+  }
   std::string scene = options.Scene.empty() ? DefaultScene() : options.Scene;
   if (!Engine::SceneManager::SceneExists(scene)) {
     Engine::Log::Error("Unknown scene \"{}\"", scene);

@@ -5,6 +5,7 @@
 set -uo pipefail
 check=$1
 quiver=$2
+case "$quiver" in /*) ;; *) quiver="$(pwd)/$quiver" ;; esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME="$work/home"
@@ -80,6 +81,26 @@ deep-settings)
   says '"Quality"'
   ls "$data" | grep -q '^AppConfig.json.damaged-' || fail "the damaged settings file was not kept aside"
   [ "$(head -c 1 "$data/AppConfig.json")" = "{" ] || fail "no fresh settings file"
+  ;;
+install)
+  # The game installed into a prefix runs from there; where the system allows it, the source and
+  # build trees are hidden from it first (a private mount namespace), as if they were gone.
+  build=$3
+  prefix="$work/prefix"
+  cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "cmake --install failed: $(tail -5 "$work/install.log")"
+  unset QUIVER_ASSETS
+  source_tree=$(pwd)
+  if unshare -m true 2>/dev/null; then
+    unshare -m bash -c "mount -t tmpfs none '$source_tree' && '$prefix/bin/quiver' --data-dir '$data' --headless --scene Sandbox --frames 30 --fixed-dt 0.02" \
+      >"$work/out" 2>"$work/err" || fail "the installed game failed with the source tree hidden"
+  else
+    "$prefix/bin/quiver" --data-dir "$data" --headless --scene Sandbox --frames 30 --fixed-dt 0.02 >"$work/out" 2>"$work/err" ||
+      fail "the installed game failed"
+  fi
+  says "Assets from $prefix/share/quiver/assets"
+  says "summary: frames=30"
+  says "sandbox_spawned="
+  silent "[error]"
   ;;
 *)
   fail "unknown check"
