@@ -67,7 +67,7 @@ float SunVisibility(vec3 n, vec3 toLight) {
   vec3 c = p.xyz / p.w * 0.5 + 0.5;
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
   float slope = 1.0 - max(dot(n, toLight), 0.0);
-  c.z -= 0.0015 + 0.004 * slope;
+  c.z -= 0.0004 + 0.0016 * slope;
   float sum = 0.0;
   for (int y = -1; y <= 1; ++y)
     for (int x = -1; x <= 1; ++x)
