@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace Tests {
@@ -109,6 +110,32 @@ TEST_F(GalleryShotTest, ShadowsShowAtHighAndVanishAtLow) {
   for (size_t i = 0; i < high.Pixels.size(); i += 4)
     if (high.Pixels[i] > 230 && high.Pixels[i + 1] < 30 && high.Pixels[i + 2] > 230) ++magenta;
   EXPECT_LT(magenta, 20);
+}
+
+} // namespace
+} // namespace Tests
+
+namespace Tests {
+namespace {
+
+// The flag takes the three level names only; anything else is a usage error (exit code 2).
+TEST(QualityFlagTest, UnknownLevelsAreUsageErrors) {
+  const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path() / "quiver";
+  ASSERT_TRUE(fs::exists(bin));
+  const fs::path data = fs::path(::testing::TempDir()) / ("quiver_quality_flag_" + std::to_string(getpid()));
+  for (const char* level : {"Ultra", "low", "3"}) {
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" + bin.string() +
+                                "' --headless --frames 1 --scene Gallery --quality " + level +
+                                " --data-dir '" + data.string() + "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << level;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << level;
+  }
+  const std::string ok =
+      "ASAN_OPTIONS=detect_leaks=0 '" + bin.string() +
+      "' --headless --frames 1 --scene Gallery --quality Medium --log-level off --data-dir '" +
+      data.string() + "' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(ok.c_str()), 0);
 }
 
 } // namespace
