@@ -210,6 +210,29 @@ std::vector<Clip> RigClips() {
   return clips;
 }
 
+// The trap snaps shut and slowly opens again; the door swings open and shut on its hinge.
+std::vector<Clip> PropClips() {
+  std::vector<Clip> clips;
+  Clip armed{"TrapArmed", 1.0f};
+  armed.Rot("Jaws/JawLeft", {{0, 0, 0, 10}, {1, 0, 0, 10}})
+      .Rot("Jaws/JawRight", {{0, 0, 0, -10}, {1, 0, 0, -10}});
+  clips.push_back(armed);
+  Clip snap{"TrapSnap", 2.5f, false};
+  snap.Rot("Jaws/JawLeft", {{0, 0, 0, 10}, {0.08f, 0, 0, -78}, {1.0f, 0, 0, -78}, {2.5f, 0, 0, 10}})
+      .Rot("Jaws/JawRight", {{0, 0, 0, -10}, {0.08f, 0, 0, 78}, {1.0f, 0, 0, 78}, {2.5f, 0, 0, -10}});
+  clips.push_back(snap);
+  Clip shut{"DoorClosed", 1.0f};
+  shut.Rot("Hinge", {{0, 0, 0, 0}, {1, 0, 0, 0}});
+  clips.push_back(shut);
+  Clip open{"DoorOpen", 0.9f, false};
+  open.Rot("Hinge", {{0, 0, 0, 0}, {0.9f, 0, -105, 0}});
+  clips.push_back(open);
+  Clip closing{"DoorClose", 0.9f, false};
+  closing.Rot("Hinge", {{0, 0, -105, 0}, {0.9f, 0, 0, 0}});
+  clips.push_back(closing);
+  return clips;
+}
+
 json Param(const char* name, const char* type) { return {{"name", name}, {"type", type}}; }
 json When(const char* parameter, const char* mode = "If") {
   return {{"parameter", parameter}, {"mode", mode}};
@@ -279,6 +302,31 @@ JsonAsset SoldierController(const std::string& name, Attacks attacks) {
           {{"parameters", params}, {"defaultState", "Idle"}, {"states", states}, {"anyState", any}}};
 }
 
+// The trap's view sets the trigger "Open" and waits while the state is "Reset" (the snap and the
+// slow re-arming), after which it may go off again.
+JsonAsset TrapController() {
+  json idle = State("Idle", "TrapArmed"), reset = State("Reset", "TrapSnap");
+  idle["transitions"] = json::array({To("Reset", {When("Open")}, 0.0f)});
+  reset["transitions"] =
+      json::array({{{"to", "Idle"}, {"duration", 0.0}, {"hasExitTime", true}, {"exitTime", 1.0}}});
+  return {"Art/Animation/Controllers/Trap",
+          {{"parameters", {Param("Open", "Trigger")}}, {"defaultState", "Idle"}, {"states", {idle, reset}}}};
+}
+
+JsonAsset DoorController() {
+  json shut = State("Closed", "DoorClosed"), open = State("Opened", "DoorOpen"),
+       closing = State("Closing", "DoorClose");
+  shut["transitions"] = json::array({To("Opened", {When("Open")}, 0.0f)});
+  open["transitions"] = json::array({To("Closing", {When("Open", "IfNot")}, 0.0f)});
+  closing["transitions"] =
+      json::array({To("Opened", {When("Open")}, 0.0f),
+                   {{"to", "Closed"}, {"duration", 0.0}, {"hasExitTime", true}, {"exitTime", 1.0}}});
+  return {"Art/Animation/Controllers/Door",
+          {{"parameters", {Param("Open", "Bool")}},
+           {"defaultState", "Closed"},
+           {"states", {shut, open, closing}}}};
+}
+
 JsonAsset BowController() {
   json idle = State("Idle", "BowIdle"), aim = State("Aim", "BowAim"), fire = State("Fire", "BowFire");
   idle["transitions"] = json::array({To("Aim", {When("isAimed")}, 0.05f)});
@@ -321,6 +369,9 @@ std::vector<JsonAsset> Animations() {
   std::vector<JsonAsset> out;
   for (const Clip& c : SoldierClips()) out.push_back(c.Asset());
   for (const Clip& c : RigClips()) out.push_back(c.Asset());
+  for (const Clip& c : PropClips()) out.push_back(c.Asset());
+  out.push_back(TrapController());
+  out.push_back(DoorController());
   out.push_back(SoldierController("Swordsman", Attacks::FourVariants));
   out.push_back(SoldierController("Spearman", Attacks::Thrust));
   out.push_back(SoldierController("Archer", Attacks::Bow));

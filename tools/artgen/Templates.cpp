@@ -155,9 +155,12 @@ std::vector<JsonAsset> Templates() {
   out.push_back(Split("ArcheryTarget", prop("ArcheryTarget"),
                       {Collider({0, 1.25f, -0.1f}, {1.25f, 1.25f, 0.2f})},
                       {{"Face", {{{"id", "center"}, {"name", "Center"}, {"position", {0, 0, -0.03}}}}}}));
-  out.push_back(Split("SpawnDoor", prop("SpawnDoor"), {Collider({0, 1.45f, 0}, {2.0f, 2.9f, 0.4f})}));
+  out.push_back(
+      Split("SpawnDoor", prop("SpawnDoor"),
+            {Animator("Art/Animation/Controllers/Door"), Collider({0, 1.45f, 0}, {2.0f, 2.9f, 0.4f})}));
   out.push_back(Split("Trap", prop("Trap"),
-                      {{{"type", "Engine.BoxCollider"},
+                      {Animator("Art/Animation/Controllers/Trap"),
+                       {{"type", "Engine.BoxCollider"},
                         {"Center", {0, 0.1, 0}},
                         {"Size", {0.9, 0.2, 0.9}},
                         {"IsTrigger", true}}}));

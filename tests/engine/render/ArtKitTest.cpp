@@ -197,6 +197,32 @@ TEST_F(ArtKitTest, PropsExposeThePartsTheirViewsMove) {
   }
 }
 
+// The trap goes off into "Reset" (which its view waits out) and re-arms; the door swings open.
+TEST_F(ArtKitTest, TheTrapSnapsAndReArmsAndTheDoorSwings) {
+  Engine::GameObject* trap = Spawn("Trap");
+  ASSERT_NE(trap, nullptr);
+  auto* a = trap->GetComponent<Engine::Animator>();
+  ASSERT_NE(a, nullptr);
+  Engine::Transform* jaw = trap->GetTransform()->Find("Jaws/JawLeft");
+  ASSERT_NE(jaw, nullptr);
+  const float open = jaw->LocalEulerAngles().z;
+  a->SetTrigger("Open");
+  StepFrames(12);
+  EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().IsName("Reset"));
+  EXPECT_GT(std::abs(jaw->LocalEulerAngles().z - open), 60.0f) << "the jaws are shut";
+  StepFrames(180);
+  EXPECT_FALSE(a->GetCurrentAnimatorStateInfo().IsName("Reset"));
+  EXPECT_NEAR(jaw->LocalEulerAngles().z, open, 1.0f) << "and open again";
+
+  Engine::GameObject* door = Spawn("SpawnDoor");
+  ASSERT_NE(door, nullptr);
+  Engine::Transform* hinge = door->GetTransform()->Find("Hinge");
+  door->GetComponent<Engine::Animator>()->SetBool("Open", true);
+  StepFrames(90);
+  const float heading = hinge->LocalEulerAngles().y;
+  EXPECT_NEAR(heading, 255.0f, 5.0f) << "swung 105 degrees (read back in 0..360)";
+}
+
 // Headless, as tests and tools run it: the Gallery reads every model and clip without a GPU.
 TEST_F(ArtKitTest, TheGalleryLoadsHeadlessWithEveryModelBuilt) {
   ASSERT_NE(LoadScene("Gallery"), nullptr);
