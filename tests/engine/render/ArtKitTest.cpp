@@ -62,8 +62,8 @@ TEST_F(ArtKitTest, EveryTemplateBuildsItsModel) {
 }
 
 TEST_F(ArtKitTest, EveryClipFindsThePartsItMoves) {
-  const char* rigs[] = {"Swordsman_Blue", "Spearman_Red", "Archer_Blue",
-                        "Heavy_Red",      "Player",       "PlayerFirstPerson"};
+  const char* rigs[] = {"Swordsman_Blue",    "Spearman_Red", "Archer_Blue", "Heavy_Red", "Player",
+                        "PlayerFirstPerson", "Trap",         "SpawnDoor",   "Windmill"};
   for (const char* name : rigs) {
     SCOPED_TRACE(name);
     Engine::GameObject* go = Spawn(name);
