@@ -71,7 +71,11 @@ TEST_F(ArtKitTest, EveryClipFindsThePartsItMoves) {
     for (Engine::Animator* animator : go->GetComponentsInChildren<Engine::Animator>()) {
       ASSERT_NE(animator->Controller(), nullptr);
       for (const Engine::AnimatorState& state : animator->Controller()->States) {
-        ASSERT_NE(state.Clip, nullptr) << state.Name;
+        // Only the windmill's existing controller has a state without a clip (standing still).
+        if (!state.Clip) {
+          EXPECT_STREQ(name, "Windmill") << state.Name;
+          continue;
+        }
         for (const Engine::AnimationTrack& track : state.Clip->Tracks)
           EXPECT_NE(animator->GetTransform()->Find(track.Path), nullptr) << state.Name << ": " << track.Path;
       }
