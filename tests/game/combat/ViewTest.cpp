@@ -138,6 +138,16 @@ TEST_F(ViewTest, ADodgeTakesTwoSecondsAndIgnoresPressesMeanwhile) {
   EXPECT_TRUE(view->IsDodging());
 }
 
+TEST_F(ViewTest, ThePlayerViewHandsItsModelToTheHealthPanelAndItsBow) {
+  std::shared_ptr<Models::Entity> panelModel;
+  Views::HudHooks::SetHealthPanelBinder(
+      [&](const std::shared_ptr<Models::Entity>& model) { panelModel = model; });
+  auto player = Make<PlayerModel>("Models.PlayerModel", "TestPlayer", Side::Blue);
+  Views::HudHooks::SetHealthPanelBinder(nullptr);
+  EXPECT_EQ(panelModel, std::static_pointer_cast<Models::Entity>(player));
+  EXPECT_FALSE(LabelOf(*player)->IndicatorShown);
+}
+
 TEST_F(ViewTest, AHurtVibratesOnlyWhenTheSettingsAllowIt) {
   auto player = Make<PlayerModel>("Models.PlayerModel", "TestPlayer", Side::Blue);
   StepFrames(1);
