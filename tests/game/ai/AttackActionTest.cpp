@@ -183,7 +183,8 @@ TEST_F(AttackActionTest, SoldiersFromTheGameCoreGetAHumanAgentWithTheirViewsList
   ASSERT_EQ(agent->Actions().size(), 3u);
   EXPECT_NE(agent->TryGetAction<AttackAction>(), nullptr);
   // The first move-kind action is the hunt: a derived kind counts.
-  EXPECT_EQ(agent->TryGetAction<Game::AI::MoveAction>(), agent->TryGetAction<Game::AI::MoveToClosestDestructible>());
+  EXPECT_EQ(agent->TryGetAction<Game::AI::MoveAction>(),
+            agent->TryGetAction<Game::AI::MoveToClosestDestructible>());
   EXPECT_NE(agent->TryGetAction<Game::AI::MoveAction>(), nullptr);
 }
 
