@@ -3,7 +3,7 @@
 #include "game/combat/HumanModel.h"
 #include "game/combat/PlayerModel.h"
 #include "game/core/GameCore.h"
-#include "game/views/DestructibleView.h"
+#include "game/core/ViewBase.h"
 
 #include "engine/assets/Reflect.h"
 #include "engine/assets/Resources.h"
@@ -14,10 +14,6 @@
 
 #include <cmath>
 
-QUIVER_TYPE(Sandbox::SideColour, "Sandbox.SideColour") {
-  type.Base<Engine::Behaviour>();
-  type.Field("Renderer", &Sandbox::SideColour::Renderer);
-}
 QUIVER_TYPE(Sandbox::BattleTally, "Sandbox.BattleTally") { type.Base<Engine::Behaviour>(); }
 
 namespace Sandbox {
@@ -26,18 +22,17 @@ namespace {
 const char* const Counters[] = {"melee_blows", "enemy_arrows", "red_deaths", "blue_deaths", "player_damage"};
 }
 
-void SideColour::LateUpdate() {
-  Engine::MeshRenderer* renderer = Renderer.Get();
-  auto* view = GetComponent<Views::DestructibleView>();
-  auto* model = view ? dynamic_cast<Models::ModelBase*>(view->BoundEntity().get()) : nullptr;
-  if (!renderer || !model) return;
-  const auto side = model->Side.Value();
-  if (static_cast<int>(side) == _shown.Side) return;
-  _shown.Side = static_cast<int>(side);
-  const char* material = side == Models::Side::Red    ? "Materials/BattleRed"
-                         : side == Models::Side::Blue ? "Materials/BattleBlue"
-                                                      : "Materials/BattleStone";
-  if (auto asset = Engine::Resources::Load<Engine::Material>(material)) renderer->SetSharedMaterial(asset);
+void BattleTally::Dress(const Models::ModelBase& soldier) {
+  static const char* const Friend = "Materials/CombatFriendCloth";
+  static const char* const Enemy = "Materials/CombatEnemyCloth";
+  auto friendCloth = Engine::Resources::Load<Engine::Material>(Friend);
+  auto enemyCloth = Engine::Resources::Load<Engine::Material>(Enemy);
+  const auto side = soldier.Side.Value();
+  if (!soldier.View() || !friendCloth || !enemyCloth || side == Models::Side::Neutral) return;
+  const auto& wanted = side == Models::Side::Blue ? friendCloth : enemyCloth;
+  for (auto* renderer : soldier.View()->GetGameObject()->GetComponentsInChildren<Engine::MeshRenderer>(true))
+    if (renderer->SharedMaterial() == friendCloth || renderer->SharedMaterial() == enemyCloth)
+      renderer->SetSharedMaterial(wanted);
 }
 
 void BattleTally::Start() {
@@ -49,7 +44,9 @@ void BattleTally::FixedUpdate() {
   if (!core) return;
   for (const auto& model : core->ModelRegistry()) {
     auto* soldier = dynamic_cast<Models::HumanModel*>(model.get());
-    if (!soldier || !soldier->IsInUse() || soldier->Health() > 0.0f || _counted.count(soldier)) continue;
+    if (!soldier || !soldier->IsInUse()) continue;
+    if (_dressed.insert(soldier).second) Dress(*soldier);
+    if (soldier->Health() > 0.0f || _counted.count(soldier)) continue;
     _counted.insert(soldier);
     if (soldier->Side.Value() == Models::Side::Red) Engine::RunStats::Add("red_deaths");
     if (soldier->Side.Value() == Models::Side::Blue) Engine::RunStats::Add("blue_deaths");
