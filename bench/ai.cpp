@@ -121,4 +121,18 @@ void BM_CalculateVelocityAndLaunch(benchmark::State& state) {
 }
 BENCHMARK(BM_CalculateVelocityAndLaunch);
 
+// The launch solution alone.
+void BM_CalculateVelocity(benchmark::State& state) {
+  BattleLevel level(0);
+  const Engine::Vector3 start(0.0f, 1.5f, 0.0f);
+  float x = 0.0f;
+  const long long before = BenchSupport::Allocations.load();
+  for (auto _ : state) {
+    x = x > 60.0f ? 5.0f : x + 0.37f;
+    benchmark::DoNotOptimize(Game::AI::RangedAttackAction::CalculateVelocity({x, 1.0f, 20.0f}, start, 30.0f));
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(BM_CalculateVelocity);
+
 } // namespace
