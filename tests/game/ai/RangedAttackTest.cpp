@@ -235,5 +235,21 @@ TEST_F(RangedAttackTest, AFriendlyTrainerShootsTrainingArrowsAtStandingDummiesOn
   EXPECT_TRUE(FlyingArrows().empty());
 }
 
+TEST_F(RangedAttackTest, ABurstArcherWithNoPlayerInTheLevelShootsNothing) {
+  auto archer = Soldier(Side::Red, {0, 0, 0}, {"Game.AI.RangedIntervalAttackAction"});
+  auto target = Soldier(Side::Blue, {0, 0, 12}, {"Game.AI.WaveAttackAction"});
+  auto* bow = ActionOf<RangedIntervalAttackAction>(*archer);
+  Game::Core::MessageBus::Publish(Game::AI::IntervalWaveResumeEvent());
+  int windUps = 0;
+  for (int step = 0; step < 10 * 50; ++step) {
+    const bool windingUp = bow->IsAttacking();
+    StepPhysics(1);
+    if (windingUp && !bow->IsAttacking()) ++windUps;
+  }
+  EXPECT_GE(windUps, 2) << "it aims and winds up at the soldier it locked";
+  EXPECT_TRUE(FlyingArrows().empty()) << "but only ever shoots the player";
+  EXPECT_FLOAT_EQ(target->Health(), 100.0f);
+}
+
 } // namespace
 } // namespace Tests
