@@ -7,6 +7,7 @@
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/RunStats.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
@@ -59,6 +60,7 @@ void ExplosiveModel::Destruct(const std::shared_ptr<Entity>& owner) {
   StaticDestructibleModel::Destruct(owner);
   auto* view = dynamic_cast<Views::ExplosiveView*>(View());
   if (!view) return;
+  Engine::RunStats::Add("explosions");
   const Engine::Vector3 centre = view->GetTransform()->Position();
   Game::Core::TakeDamageEvent blast;
   for (Views::ViewBase* other : Engine::FindObjectsOfType<Views::ViewBase>())
