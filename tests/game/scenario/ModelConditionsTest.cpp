@@ -221,3 +221,38 @@ TEST_F(ModelConditionsTest, ThePlayerGetsTheLevelsArrowsAtTheStart) {
 
 } // namespace
 } // namespace Tests
+
+namespace Tests {
+namespace {
+
+TEST_F(ModelConditionsTest, AReviveThatKillsAttackersTakesOnlyEnemyAttackersInsideTheRange) {
+  // Markers stand at x along z = 10; the player at x = 0.
+  LoadLevel(Steps({"wait"}) + R"(, "KillMeleeUnitsInRange": true, "KillRange": 5, )" +
+                List("FailElements", {"death"}),
+            Waiting + "," + Marker("player", "Player", "Blue", 0) + "," +
+                Marker("near", "Assassin", "Red", 3) + "," + Marker("far", "Assassin", "Red", 8) + "," +
+                Marker("idle", "Ranger", "Red", 2) + "," + Marker("ally", "Assassin", "Blue", 1) + "," +
+                Obj("death", "Game.Scenario.StateElements.PlayerDeathEndScenarioStateElement"));
+  StepFrames(1);
+  auto player = ModelAt<Models::PlayerModel>("player");
+  ASSERT_NE(player, nullptr);
+  std::map<std::string, std::shared_ptr<Models::DestructibleModel>> units;
+  for (const char* name : {"near", "far", "idle", "ally"}) {
+    units[name] = ModelAt(name);
+    ASSERT_NE(units[name], nullptr) << name;
+  }
+  player->Hit(player->Health(), nullptr, 1);
+  StepFrames(1);
+  ASSERT_EQ(Runner()->ScenarioState, ScenarioState::Failed);
+  const float scoreBefore = Runner()->Score.Value();
+  Game::Core::MessageBus::Publish(Game::Scenario::ResetPlayerEvent());
+  EXPECT_EQ(units["near"]->Health(), 0.0f);
+  EXPECT_GT(units["far"]->Health(), 0.0f);         // outside the range
+  EXPECT_GT(units["idle"]->Health(), 0.0f);        // no attack action
+  EXPECT_GT(units["ally"]->Health(), 0.0f);        // not an enemy
+  EXPECT_EQ(Runner()->Score.Value(), scoreBefore); // the kill earns nothing
+  EXPECT_EQ(player->Health(), player->MaxHealth);
+}
+
+} // namespace
+} // namespace Tests
