@@ -4,6 +4,7 @@
 #include "game/combat/DestructibleModel.h"
 #include "game/core/MessageBus.h"
 #include "game/core/ModelAuthoring.h"
+#include "game/scenario/flow/DoorSpawnFlowElement.h"
 #include "game/scenario/flow/UnitSpawner.h"
 
 #include "engine/assets/Reflect.h"
@@ -64,7 +65,16 @@ void EventTriggeredWaveScenarioFlowElement::OnCreated() {
         })
         .AddTo(_subscriptions);
   }
-  // DOORLINK
+  if (DoorSpawnFlowElement* door = _doorSpawn.Get()) {
+    // This link stays for the whole level: the fall of any unit of the door step completes this step.
+    door->OnModelSpawned
+        .Subscribe([this](const std::shared_ptr<Models::ModelBase>& model) {
+          auto unit = std::dynamic_pointer_cast<Models::DestructibleModel>(model);
+          if (!unit) return;
+          unit->OnDestruct.Subscribe([this] { Complete(); }).AddTo(_subscriptions);
+        })
+        .AddTo(_subscriptions);
+  }
 }
 
 void EventTriggeredWaveScenarioFlowElement::Init(Game::Scenario::Scenario* scenario) {
@@ -118,4 +128,5 @@ QUIVER_TYPE(FE::EventTriggeredWaveScenarioFlowElement,
             "Game.Scenario.FlowElements.EventTriggeredWaveScenarioFlowElement") {
   type.Base<FE::WaveScenarioFlowElement>();
   type.Field("_completeAuthoring", &FE::EventTriggeredWaveScenarioFlowElement::_completeAuthoring);
+  type.Field("_doorSpawn", &FE::EventTriggeredWaveScenarioFlowElement::_doorSpawn);
 }

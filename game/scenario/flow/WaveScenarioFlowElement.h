@@ -59,6 +59,7 @@ private:
 class EventTriggeredWaveScenarioFlowElement : public WaveScenarioFlowElement {
 public:
   Engine::Ref<Core::ModelAuthoring> _completeAuthoring;
+  Engine::Ref<DoorSpawnFlowElement> _doorSpawn;
   int CurrentUnitCount() const { return _currentUnitCount; }
 
   void Init(Game::Scenario::Scenario* scenario) override;
