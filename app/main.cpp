@@ -70,7 +70,11 @@ int main(int argc, char** argv) {
   platform.SafeArea = options.SafeArea;
   platform.InputScript = options.Input;
   if (!Engine::Platform::Start(platform)) return 2;
-  Engine::SceneManager::LoadScene(scene);
+  if (!Engine::SceneManager::LoadScene(scene)) {
+    Engine::Application::Shutdown();
+    Engine::Platform::Stop();
+    return 1;
+  }
 
   Engine::Application::RunOptions run;
   run.Frames = screenshot && options.Frames < 0 ? 3 : options.Frames;
