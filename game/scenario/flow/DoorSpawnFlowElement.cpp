@@ -7,6 +7,7 @@
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
@@ -20,6 +21,9 @@ Models::DestructibleModel* DoorSpawnFlowElement::Occupant(size_t index) const {
 void DoorSpawnFlowElement::Init(Game::Scenario::Scenario* scenario) {
   ScenarioFlowElement::Init(scenario);
   _doorMapping.assign(_doorInfos.size(), nullptr);
+  for (size_t i = 0; i < _doorInfos.size(); ++i)
+    if (!_doorInfos[i].Door)
+      Engine::Log::Error("Door spawn \"{}\": _doorInfos[{}].Door names no door", GetGameObject()->Name, i);
   _freeScratch.reserve(_doorInfos.size());
 }
 

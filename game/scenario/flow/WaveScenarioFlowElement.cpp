@@ -18,6 +18,9 @@ namespace Game::Scenario::FlowElements {
 
 void WaveScenarioFlowElement::Play() {
   Engine::Log::Info("Wave started! Duration: {} Amount: {}", WaveDuration, WaveSpawnAmount);
+  if (_spawnPoints.empty() && WaveSpawnAmount > 0)
+    Engine::Log::Error("Wave \"{}\": _spawnPoints holds no spawn point; nothing can spawn",
+                       GetGameObject()->Name);
   SpawnPointIter = 0;
   SpawnInterval = WaveDuration / static_cast<float>(WaveSpawnAmount);
   _timer = SpawnInterval;
