@@ -38,9 +38,9 @@ AttackAction::AttackAction(Models::ModelBase* model)
       _agent(UnitNavigation::Agent(model)) {}
 
 void AttackAction::GetClosestEnemy(const Models::ModelBase* model, bool checkNavmesh, float& closestDist,
-                                   std::shared_ptr<Models::DestructibleModel>& closestDestructibleModel) {
+                                   Models::DestructibleModel*& closestDestructibleModel) {
   closestDist = std::numeric_limits<float>::max();
-  closestDestructibleModel.reset();
+  closestDestructibleModel = nullptr;
   const Engine::Vector3 position = UnitQueries::Position(model);
   const auto& registry = UnitQueries::Registry();
   if (!checkNavmesh) {
@@ -50,7 +50,7 @@ void AttackAction::GetClosestEnemy(const Models::ModelBase* model, bool checkNav
       const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
       if (distance < closestDist) {
         closestDist = distance;
-        closestDestructibleModel = std::static_pointer_cast<Models::DestructibleModel>(entry);
+        closestDestructibleModel = enemy;
       }
     }
     return;
@@ -75,18 +75,17 @@ void AttackAction::GetClosestEnemy(const Models::ModelBase* model, bool checkNav
     path.Clear();
     if (!Engine::NavMesh::CalculatePath(UnitQueries::FeetPosition(candidate.Model), position, path)) continue;
     closestDist = candidate.Distance;
-    closestDestructibleModel = std::static_pointer_cast<Models::DestructibleModel>(registry[candidate.Index]);
+    closestDestructibleModel = candidate.Model;
     return;
   }
 }
 
 bool AttackAction::GetState() {
   if (LockedModel) {
-    const float distance =
-        glm::length(UnitQueries::FeetPosition(LockedModel.get()) - UnitQueries::Position(Model));
+    const float distance = glm::length(UnitQueries::FeetPosition(LockedModel) - UnitQueries::Position(Model));
     if (distance > HitDistance + LockSlack ||
         !UnitQueries::IsHostile(Model->Side.Value(), LockedModel->Side.Value())) {
-      LockedModel.reset();
+      LockedModel = nullptr;
       return false;
     }
     if (LockedModel->Health() > 0.0f) {
@@ -94,12 +93,12 @@ bool AttackAction::GetState() {
       return true;
     }
   }
-  LockedModel.reset();
+  LockedModel = nullptr;
   float distance = 0.0f;
-  std::shared_ptr<Models::DestructibleModel> closest;
+  Models::DestructibleModel* closest = nullptr;
   GetClosestEnemy(Model, false, distance, closest);
   if (closest && distance < HitDistance) {
-    LockedModel = std::move(closest);
+    LockedModel = closest;
     HitCounter = 0.0f;
     return true;
   }
@@ -117,7 +116,7 @@ void AttackAction::Run() {
   if (Engine::NavMeshAgent* agent = NavAgent()) {
     agent->SetIsStopped(true);
     agent->SetVelocity(Engine::Vector3(0.0f));
-    Face(UnitQueries::Position(LockedModel.get()) - UnitQueries::Position(Model));
+    Face(UnitQueries::Position(LockedModel) - UnitQueries::Position(Model));
   }
   if (_human) _human->SetAnimState(Views::AnimStates::Attack);
 }

@@ -31,9 +31,11 @@ public:
   // count. Ties keep the earlier registry entry. closestDist stays at the largest float and
   // closestDestructibleModel at none when nothing qualifies.
   static void GetClosestEnemy(const Models::ModelBase* model, bool checkNavmesh, float& closestDist,
-                              std::shared_ptr<Models::DestructibleModel>& closestDestructibleModel);
+                              Models::DestructibleModel*& closestDestructibleModel);
 
-  std::shared_ptr<Models::DestructibleModel> LockedModel;
+  // The current target. Models live as long as the level's registry, and a plain pointer keeps two
+  // units that lock each other from holding each other alive.
+  Models::DestructibleModel* LockedModel = nullptr;
   // Seconds locked on the current target since the lock or the last strike.
   float HitCounter = 0.0f;
   // Reach for acquiring a target; a lock holds up to half a unit beyond it.

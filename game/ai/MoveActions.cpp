@@ -54,13 +54,13 @@ void MoveAction::HaltIfMoving() {
 // ---- MoveToClosestDestructible ---------------------------------------------------------------
 
 bool MoveToClosestDestructible::GetState() {
-  _targetModel.reset();
+  _targetModel = nullptr;
   float distance = 0.0f;
-  std::shared_ptr<Models::DestructibleModel> closest;
+  Models::DestructibleModel* closest = nullptr;
   AttackAction::GetClosestEnemy(Model, true, distance, closest);
   if (closest && distance > CloseEnough) {
-    TargetPosition = UnitQueries::Position(closest.get());
-    _targetModel = std::move(closest);
+    TargetPosition = UnitQueries::Position(closest);
+    _targetModel = closest;
     UnitNavigation::Resume(Agent());
     return MoveAction::GetState();
   }

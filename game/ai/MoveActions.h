@@ -54,10 +54,10 @@ public:
   using MoveAction::MoveAction;
   bool GetState() override;
 
-  Models::DestructibleModel* TargetModel() const { return _targetModel.get(); }
+  Models::DestructibleModel* TargetModel() const { return _targetModel; }
 
 private:
-  std::shared_ptr<Models::DestructibleModel> _targetModel;
+  Models::DestructibleModel* _targetModel = nullptr;
 };
 
 class MoveToClosestDestructibleInRange : public MoveAction {

@@ -70,7 +70,7 @@ void RangedAttackAction::Run() {
     agent->SetVelocity(Engine::Vector3(0.0f));
   }
   if (LockedModel) {
-    Engine::Vector3 direction = UnitQueries::Position(LockedModel.get()) - UnitQueries::Position(Model);
+    Engine::Vector3 direction = UnitQueries::Position(LockedModel) - UnitQueries::Position(Model);
     direction.y = 0.0f;
     Face(direction);
   }
@@ -98,8 +98,8 @@ void RangedAttackAction::FinishWindUp() {
 void RangedAttackAction::LaunchArrow() {
   if (!LockedModel) return;
   const Engine::Vector3 start = LaunchPoint();
-  Engine::Vector3 aim = UnitQueries::Position(LockedModel.get());
-  if (!dynamic_cast<Models::PlayerModel*>(LockedModel.get())) aim.y += BodyAimHeight;
+  Engine::Vector3 aim = UnitQueries::Position(LockedModel);
+  if (!dynamic_cast<Models::PlayerModel*>(LockedModel)) aim.y += BodyAimHeight;
   aim += Engine::Random::InsideUnitSphere() * MissOffset;
   CreateAndLaunchProjectile(start, CalculateVelocity(aim, start, Force), Arrow);
   if (Model->Side.Value() == Models::Side::Red) Engine::RunStats::Add("enemy_arrows");
@@ -177,7 +177,7 @@ bool RangedIntervalAttackAction::GetState() {
 
 void RangedIntervalAttackAction::LaunchArrow() {
   Game::Core::GameCore* core = Game::Core::GameCore::Instance();
-  LockedModel = core ? core->GetModel<Models::PlayerModel>() : nullptr;
+  LockedModel = core ? core->GetModel<Models::PlayerModel>().get() : nullptr;
   RangedAttackAction::LaunchArrow();
 }
 
@@ -199,8 +199,8 @@ void TrainingRangedAttackAction::LaunchArrow() {
   }
   _standing.clear();
   for (const auto& entry : UnitQueries::Registry()) {
-    auto dummy = std::dynamic_pointer_cast<Models::DummyTargetModel>(entry);
-    if (dummy && !dummy->IsDown) _standing.push_back(std::move(dummy));
+    auto* dummy = dynamic_cast<Models::DummyTargetModel*>(entry.get());
+    if (dummy && !dummy->IsDown) _standing.push_back(dummy);
   }
   if (_standing.empty()) return;
   const int pick = Engine::Random::Range(0, static_cast<int>(_standing.size()));
@@ -209,7 +209,7 @@ void TrainingRangedAttackAction::LaunchArrow() {
   if (!LockedModel->View()) return;
   const Engine::Vector3 start = LaunchPoint();
   Engine::Vector3 aim = view && view->HeadTargetTransform ? view->HeadTargetTransform->Position()
-                                                          : UnitQueries::Position(LockedModel.get());
+                                                          : UnitQueries::Position(LockedModel);
   aim += Engine::Random::InsideUnitSphere() * 0.5f;
   CreateAndLaunchProjectile(start, CalculateVelocity(aim, start, Force), Arrow);
 }

@@ -96,7 +96,7 @@ public:
   float GetAttackInterval() override;
 
 private:
-  std::vector<std::shared_ptr<Models::DummyTargetModel>> _standing;
+  std::vector<Models::DummyTargetModel*> _standing;
 };
 
 } // namespace Game::AI

@@ -216,5 +216,21 @@ TEST_F(AgentTest, ModelsAddedDuringAStepJoinFromTheNextStep) {
   EXPECT_EQ(ActionJournal(), (std::vector<std::string>{"a0?", "a0!", "a0?", "late0?", "a0!", "late0!"}));
 }
 
+TEST_F(AgentTest, NothingAfterAnAlwaysWillingActionIsEverAsked) {
+  for (const char* blocker : {"Game.AI.IdleAction", "Game.AI.WaveAttackAction", "Game.AI.PatrolAction"}) {
+    ActionJournal().clear();
+    auto unit = std::make_shared<AgentUnit>();
+    auto agent = std::make_shared<HumanAgent>();
+    agent->Init(unit.get(), {blocker, "Tests.AI.ScriptedAction"});
+    unit->SetAgent(agent);
+    auto* after = Scripted(*agent, 1);
+    after->Answer = true;
+    Game::Core::GameCore::ModelList registry = {unit};
+    for (int i = 0; i < 10; ++i) Game::AI::AIManager::Tick(registry);
+    EXPECT_EQ(after->Evaluations, 0) << blocker;
+    EXPECT_EQ(after->Runs, 0) << blocker;
+  }
+}
+
 } // namespace
 } // namespace Tests

@@ -38,7 +38,7 @@ TEST_F(AttackActionTest, AnEnemyIsAcquiredOnlyStrictlyWithinReach) {
     auto target = Soldier(Side::Blue, {c.Distance, 0, 0}, {});
     auto* attack = ActionOf<AttackAction>(*striker);
     EXPECT_EQ(attack->GetState(), c.Acquired) << c.Distance;
-    EXPECT_EQ(attack->LockedModel.get(), c.Acquired ? target.get() : nullptr) << c.Distance;
+    EXPECT_EQ(attack->LockedModel, c.Acquired ? target.get() : nullptr) << c.Distance;
     // Out of the way for the next case.
     striker->Transform()->SetPosition({100, 0, 100});
     target->Transform()->SetPosition({-100, 0, -100});
@@ -55,7 +55,7 @@ TEST_F(AttackActionTest, ALockHoldsUpToHalfAUnitBeyondReachThenDrops) {
 
   target->Transform()->SetPosition({1.9f, 0, 0}); // reach + 0.4
   EXPECT_TRUE(attack->GetState());
-  EXPECT_EQ(attack->LockedModel, target);
+  EXPECT_EQ(attack->LockedModel, target.get());
   EXPECT_FLOAT_EQ(attack->HitCounter, 0.02f) << "a held lock counts the step";
 
   target->Transform()->SetPosition({2.1f, 0, 0}); // reach + 0.6
@@ -73,19 +73,19 @@ TEST_F(AttackActionTest, TheClosestEnemyWinsAndTiesGoToTheEarlierEntry) {
   dead->Hit(1000.0f, nullptr, 1);
 
   float distance = 0.0f;
-  std::shared_ptr<Models::DestructibleModel> closest;
+  Models::DestructibleModel* closest = nullptr;
   AttackAction::GetClosestEnemy(striker.get(), false, distance, closest);
-  EXPECT_EQ(closest, first) << "same distance as the second: the earlier entry";
+  EXPECT_EQ(closest, first.get()) << "same distance as the second: the earlier entry";
   EXPECT_FLOAT_EQ(distance, 1.0f);
 
   second->Transform()->SetPosition({0, 0, 0.9f});
   AttackAction::GetClosestEnemy(striker.get(), false, distance, closest);
-  EXPECT_EQ(closest, second);
+  EXPECT_EQ(closest, second.get());
 
   AttackAction::GetClosestEnemy(friendOfStriker.get(), false, distance, closest);
-  EXPECT_EQ(closest, first) << "0.8 against 0.92 to the second; never itself nor its own side";
+  EXPECT_EQ(closest, first.get()) << "0.8 against 0.92 to the second; never itself nor its own side";
   AttackAction::GetClosestEnemy(neutral.get(), false, distance, closest);
-  EXPECT_EQ(closest, friendOfStriker) << "to a neutral unit every sided unit is an enemy";
+  EXPECT_EQ(closest, friendOfStriker.get()) << "to a neutral unit every sided unit is an enemy";
   // Nothing hostile left: the largest float and none.
   first->Hit(1000.0f, nullptr, 1);
   second->Hit(1000.0f, nullptr, 1);
@@ -98,9 +98,9 @@ TEST_F(AttackActionTest, TheSearchMeasuresToThePlayersFeet) {
   auto striker = Soldier(Side::Red, {0, 0, 0}, {"Game.AI.AttackAction"});
   auto player = Player({1.2f, 1.65f, 0}); // view at eye height; feet on the ground
   float distance = 0.0f;
-  std::shared_ptr<Models::DestructibleModel> closest;
+  Models::DestructibleModel* closest = nullptr;
   AttackAction::GetClosestEnemy(striker.get(), false, distance, closest);
-  EXPECT_EQ(closest, player);
+  EXPECT_EQ(closest, player.get());
   EXPECT_NEAR(distance, 1.2f, 1e-5f);
   EXPECT_TRUE(ActionOf<AttackAction>(*striker)->GetState());
 }
@@ -111,11 +111,11 @@ TEST_F(AttackActionTest, ADeadTargetIsReplacedInTheSameEvaluation) {
   auto other = Soldier(Side::Blue, {-1.0f, 0, 0}, {});
   auto* attack = ActionOf<AttackAction>(*striker);
   ASSERT_TRUE(attack->GetState());
-  ASSERT_EQ(attack->LockedModel, near);
+  ASSERT_EQ(attack->LockedModel, near.get());
   attack->HitCounter = 0.8f;
   near->Hit(1000.0f, nullptr, 1);
   EXPECT_TRUE(attack->GetState());
-  EXPECT_EQ(attack->LockedModel, other);
+  EXPECT_EQ(attack->LockedModel, other.get());
   EXPECT_FLOAT_EQ(attack->HitCounter, 0.0f);
 }
 

@@ -113,7 +113,7 @@ TEST_F(RangedAttackTest, AnArcherThatLosesItsLockKeepsItsWarning) {
   auto target = Soldier(Side::Blue, {0, 0, 20}, {});
   auto* bow = ActionOf<RangedAttackAction>(*archer);
   ASSERT_FALSE(bow->GetState()) << "locked, but the shot is not yet a second away";
-  ASSERT_EQ(bow->LockedModel, target);
+  ASSERT_EQ(bow->LockedModel, target.get());
   bow->AttackInterval = 5.0f;
   bow->HitCounter = 3.5f; // within 2 s of the wind-up
   ASSERT_FALSE(bow->GetState()) << "not yet a second from the shot";
@@ -216,7 +216,7 @@ TEST_F(RangedAttackTest, AFriendlyTrainerShootsTrainingArrowsAtStandingDummiesOn
   }
   ASSERT_NE(arrow, nullptr);
   EXPECT_EQ(dynamic_cast<Views::ArrowView*>(arrow->View())->Arrow->Name, "TrainingArrow");
-  EXPECT_TRUE(bow->LockedModel == dummyA || bow->LockedModel == dummyB) << "the pick is locked";
+  EXPECT_TRUE(bow->LockedModel == dummyA.get() || bow->LockedModel == dummyB.get()) << "the pick is locked";
   // Flying towards the picked dummy's head.
   const Engine::Vector3 head = bow->LockedModel->Transform()->Position() + Engine::Vector3(0, 1.6f, 0);
   const Engine::Vector3 velocity = BodyOf(*arrow)->Velocity;
@@ -229,10 +229,26 @@ TEST_F(RangedAttackTest, AFriendlyTrainerShootsTrainingArrowsAtStandingDummiesOn
   Seconds(3.0);
   dummyA->IsDown = true;
   dummyB->IsDown = true;
-  bow->LockedModel.reset();
+  bow->LockedModel = nullptr;
   bow->HitCounter = 0.0f;
   Seconds(8.0);
   EXPECT_TRUE(FlyingArrows().empty());
+}
+
+TEST_F(RangedAttackTest, ABurstArcherWithNoPlayerInTheLevelShootsNothing) {
+  auto archer = Soldier(Side::Red, {0, 0, 0}, {"Game.AI.RangedIntervalAttackAction"});
+  auto target = Soldier(Side::Blue, {0, 0, 12}, {"Game.AI.WaveAttackAction"});
+  auto* bow = ActionOf<RangedIntervalAttackAction>(*archer);
+  Game::Core::MessageBus::Publish(Game::AI::IntervalWaveResumeEvent());
+  int windUps = 0;
+  for (int step = 0; step < 10 * 50; ++step) {
+    const bool windingUp = bow->IsAttacking();
+    StepPhysics(1);
+    if (windingUp && !bow->IsAttacking()) ++windUps;
+  }
+  EXPECT_GE(windUps, 2) << "it aims and winds up at the soldier it locked";
+  EXPECT_TRUE(FlyingArrows().empty()) << "but only ever shoots the player";
+  EXPECT_FLOAT_EQ(target->Health(), 100.0f);
 }
 
 } // namespace
