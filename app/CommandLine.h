@@ -16,6 +16,9 @@ struct Options {
   std::string Screenshot;
   std::string SafeArea;
   std::string Input;
+  std::string UiDump;
+  bool FullScreen = false;
+  std::string WindowSize;
   bool PrintSettings = false;
   bool PrintProfile = false;
 };

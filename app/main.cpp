@@ -10,7 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/device/Platform.h"
 #include "engine/math/Random.h"
+#include "engine/device/Screen.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiDump.h"
 #include "game/services/DataReports.h"
 
 #include <fmt/format.h>
@@ -28,8 +30,9 @@ size_t LiveObjects() {
 }
 
 void PrintSummary(int frames) {
-  std::string line = fmt::format("summary: frames={} game_seconds={:.3f} live_objects={}", frames,
-                                 Engine::Time::GameTime(), LiveObjects());
+  Engine::Scene* active = Engine::SceneManager::ActiveScene();
+  std::string line = fmt::format("summary: frames={} game_seconds={:.3f} live_objects={} scene={}", frames,
+                                 Engine::Time::GameTime(), LiveObjects(), active ? active->Name() : "none");
   for (const auto& [name, value] : Engine::RunStats::Counters()) line += fmt::format(" {}={}", name, value);
   std::cout << line << std::endl;
 }
@@ -63,7 +66,9 @@ int main(int argc, char** argv) {
   platform.HiddenWindow = screenshot;
   platform.SafeArea = options.SafeArea;
   platform.InputScript = options.Input;
+  if (!options.WindowSize.empty()) std::sscanf(options.WindowSize.c_str(), "%dx%d", &platform.Width, &platform.Height);
   if (!Engine::Platform::Start(platform)) return 2;
+  if (options.FullScreen) Engine::Screen::SetFullScreen(true);
   Engine::SceneManager::LoadScene(scene);
 
   Engine::Application::RunOptions run;
@@ -72,6 +77,7 @@ int main(int argc, char** argv) {
   int frames = Engine::Application::Run(run);
   int exitCode = 0;
   if (screenshot && !Engine::Renderer::SaveScreenshot(options.Screenshot)) exitCode = 1;
+  if (!options.UiDump.empty() && !Engine::UiDump::Write(options.UiDump)) exitCode = 1;
   if (Engine::Platform::IsHeadless()) PrintSummary(frames);
   Engine::Application::Shutdown();
   Engine::Platform::Stop();
