@@ -22,15 +22,18 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
   cli.add_option("--log-level", options.LogLevel, "info, warning, error or off")
       ->check(CLI::IsMember({"info", "warning", "warn", "error", "off"}));
   cli.add_option("--screenshot", options.Screenshot, "Draw the frames, then write a PNG to FILE");
-  cli.add_option("--safe-area", options.SafeArea, "Simulated safe area as LEFT,TOP,RIGHT,BOTTOM insets in pixels");
+  cli.add_option("--safe-area", options.SafeArea,
+                 "Simulated safe area as LEFT,TOP,RIGHT,BOTTOM insets in pixels");
   cli.add_option("--input", options.Input, "Replay scripted input from FILE");
-  cli.add_option("--ui-dump", options.UiDump, "At the end of the run, write every canvas's widget tree as JSON to FILE");
+  cli.add_option("--ui-dump", options.UiDump,
+                 "At the end of the run, write every canvas's widget tree as JSON to FILE");
   cli.add_flag("--fullscreen", options.FullScreen, "Start in full screen (F11 toggles it)");
   cli.add_option("--window-size", options.WindowSize, "Window (and headless screen) size as WIDTHxHEIGHT")
       ->check([](const std::string& text) {
         int w = 0, h = 0;
         char x = 0;
-        return std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w > 0 && h > 0
+        return std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w > 0 &&
+                       h > 0
                    ? std::string()
                    : std::string("expected WIDTHxHEIGHT, e.g. 2340x1080");
       });

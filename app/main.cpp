@@ -9,8 +9,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/Platform.h"
-#include "engine/math/Random.h"
 #include "engine/device/Screen.h"
+#include "engine/math/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiDump.h"
 #include "game/services/DataReports.h"
@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
   // Support commands: read (and on a first run create) the player's files as the game does, print
   // them as JSON and leave.
   if (options.PrintSettings || options.PrintProfile) {
-    const int exitCode = Utils::Data::DataReports::RunPrintCommand(options.PrintSettings, options.PrintProfile);
+    const int exitCode =
+        Utils::Data::DataReports::RunPrintCommand(options.PrintSettings, options.PrintProfile);
     Engine::Application::Shutdown();
     return exitCode;
   }
@@ -66,7 +67,8 @@ int main(int argc, char** argv) {
   platform.HiddenWindow = screenshot;
   platform.SafeArea = options.SafeArea;
   platform.InputScript = options.Input;
-  if (!options.WindowSize.empty()) std::sscanf(options.WindowSize.c_str(), "%dx%d", &platform.Width, &platform.Height);
+  if (!options.WindowSize.empty())
+    std::sscanf(options.WindowSize.c_str(), "%dx%d", &platform.Width, &platform.Height);
   if (!Engine::Platform::Start(platform)) return 2;
   if (options.FullScreen) Engine::Screen::SetFullScreen(true);
   Engine::SceneManager::LoadScene(scene);

@@ -111,7 +111,8 @@ void Image::PopulateMesh(UiMeshBuilder& mesh, const Rect& localRect) {
   mesh.AddQuad(map.Position(lo), map.Position(hi), map.Uv(lo), map.Uv(hi), color);
 }
 
-void Image::AddSliced(UiMeshBuilder& mesh, const Rect& r, Vector2 uvMin, Vector2 uvMax, const Color& color) const {
+void Image::AddSliced(UiMeshBuilder& mesh, const Rect& r, Vector2 uvMin, Vector2 uvMax,
+                      const Color& color) const {
   const Vector2 size = _sprite->Size();
   if (size.x <= 0.0f || size.y <= 0.0f) return;
   // Borders in canvas units, shrunk together when the rectangle is smaller than both borders.

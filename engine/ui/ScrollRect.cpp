@@ -11,7 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-QUIVER_ENUM(Engine::ScrollMovement, "Engine.ScrollMovement", {"Unrestricted", Engine::ScrollMovement::Unrestricted},
+QUIVER_ENUM(Engine::ScrollMovement, "Engine.ScrollMovement",
+            {"Unrestricted", Engine::ScrollMovement::Unrestricted},
             {"Elastic", Engine::ScrollMovement::Elastic}, {"Clamped", Engine::ScrollMovement::Clamped});
 
 QUIVER_TYPE(Engine::RectMask, "Engine.RectMask") { type.Base<Engine::Behaviour>(); }
@@ -32,10 +33,10 @@ QUIVER_TYPE(Engine::ScrollRect, "Engine.ScrollRect") {
 namespace Engine {
 
 ScrollRect::ScrollRect(const ScrollRect& other)
-    : Behaviour(other), IInitializePotentialDragHandler(), IBeginDragHandler(), IDragHandler(), IEndDragHandler(),
-      Content(other.Content), Viewport(other.Viewport), Horizontal(other.Horizontal), Vertical(other.Vertical),
-      MovementType(other.MovementType), Elasticity(other.Elasticity), Inertia(other.Inertia),
-      DecelerationRate(other.DecelerationRate) {}
+    : Behaviour(other), IInitializePotentialDragHandler(), IBeginDragHandler(), IDragHandler(),
+      IEndDragHandler(), Content(other.Content), Viewport(other.Viewport), Horizontal(other.Horizontal),
+      Vertical(other.Vertical), MovementType(other.MovementType), Elasticity(other.Elasticity),
+      Inertia(other.Inertia), DecelerationRate(other.DecelerationRate) {}
 
 RectTransform* ScrollRect::ViewRect() const {
   if (RectTransform* view = Viewport.Get()) return view;
@@ -67,9 +68,12 @@ Vector2 ScrollRect::OffsetToBounds(Vector2 anchoredPosition) const {
     const float cMin = axis == 0 ? contentRect.xMin() : contentRect.yMin();
     const float cMax = axis == 0 ? contentRect.xMax() : contentRect.yMax();
     float o = 0.0f;
-    if (cMax - cMin < vMax - vMin) o = vMin - cMin; // smaller than the view: keep it at the start
-    else if (cMin > vMin) o = vMin - cMin;
-    else if (cMax < vMax) o = vMax - cMax;
+    if (cMax - cMin < vMax - vMin)
+      o = vMin - cMin; // smaller than the view: keep it at the start
+    else if (cMin > vMin)
+      o = vMin - cMin;
+    else if (cMax < vMax)
+      o = vMax - cMax;
     offset[axis] = o;
   }
   return offset;
@@ -110,7 +114,8 @@ void ScrollRect::SetNormalizedPosition(Vector2 position) {
   if (content == nullptr || view == nullptr) return;
   const Rect v = view->CanvasRect(), c = content->CanvasRect();
   Vector2 target = content->AnchoredPosition();
-  if (c.width > v.width) target.x += (v.xMin() - (c.width - v.width) * std::clamp(position.x, 0.0f, 1.0f)) - c.xMin();
+  if (c.width > v.width)
+    target.x += (v.xMin() - (c.width - v.width) * std::clamp(position.x, 0.0f, 1.0f)) - c.xMin();
   if (c.height > v.height)
     target.y += (v.yMin() - (c.height - v.height) * std::clamp(position.y, 0.0f, 1.0f)) - c.yMin();
   Velocity = {0.0f, 0.0f};

@@ -46,7 +46,8 @@ bool Shown(const GameObject& go) {
 
 std::string PathOf(const GameObject& go) {
   std::string path = go.Name;
-  for (const GameObject* o = go.ParentObject(); o != nullptr; o = o->ParentObject()) path = o->Name + "/" + path;
+  for (const GameObject* o = go.ParentObject(); o != nullptr; o = o->ParentObject())
+    path = o->Name + "/" + path;
   return path;
 }
 

@@ -118,8 +118,8 @@ void Walk(Transform* t, const UiMatrix& parentToScreen, const Rect& parentRect, 
   for (int i = 0; i < n.GraphicCount; ++i) {
     Graphic* g = n.Graphics[i];
     if (g->Enabled())
-      items.push_back(
-          UiSystem::Item{g, owner, toScreen, rect, groups.Alpha, groups.BlocksRaycasts, clip.Active, clip.Area});
+      items.push_back(UiSystem::Item{g, owner, toScreen, rect, groups.Alpha, groups.BlocksRaycasts,
+                                     clip.Active, clip.Area});
   }
   // A mask cuts its children, not its own graphic (the viewport's frame stays whole).
   if (n.Mask && n.Mask->Enabled() && n.Rect) {

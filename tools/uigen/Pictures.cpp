@@ -40,7 +40,11 @@ void Panel(Canvas& c, Rgba top, Rgba bottom, Rgba rim, unsigned seed) {
   c.Fill(outer, Grain(VerticalGradient(top, bottom, 0, h), seed, 0.25f, 24));
   c.Stroke([=](V2 p) { return RoundedBox(p, centre, {w / 2 - 5.5f, h / 2 - 5.5f}, 25); }, 3, Ink);
   c.Stroke([=](V2 p) { return RoundedBox(p, centre, {w / 2 - 12, h / 2 - 12}, 18); }, 3, rim);
-  c.Stroke([=](V2 p) { return RoundedBox(p, centre, {w / 2 - 15, h / 2 - 15}, 15); }, 1.5f, WithAlpha(Ink, 0.5f));
+  c.Stroke(
+      [=](V2 p) {
+        return RoundedBox(p, centre, {w / 2 - 15, h / 2 - 15}, 15);
+      },
+      1.5f, WithAlpha(Ink, 0.5f));
 }
 
 void Button(Canvas& c, Rgba base) {
@@ -52,8 +56,11 @@ void Button(Canvas& c, Rgba base) {
   c.Fill([=](V2 p) { return RoundedBox(p, {centre.x, centre.y + 4}, half, 22); }, Shade(base, 0.55f));
   c.Fill([=](V2 p) { return RoundedBox(p, centre, half, 22); },
          VerticalGradient(Shade(base, 1.25f), Shade(base, 0.85f), centre.y - half.y, centre.y + half.y));
-  c.Fill([=](V2 p) { return RoundedBox(p, {centre.x, centre.y - half.y * 0.45f}, {half.x - 10, half.y * 0.35f}, 14); },
-         WithAlpha(Hex("#FFFFFF"), 0.18f));
+  c.Fill(
+      [=](V2 p) {
+        return RoundedBox(p, {centre.x, centre.y - half.y * 0.45f}, {half.x - 10, half.y * 0.35f}, 14);
+      },
+      WithAlpha(Hex("#FFFFFF"), 0.18f));
   c.Stroke([=](V2 p) { return RoundedBox(p, {centre.x, centre.y + 2}, {half.x, half.y + 2}, 22); }, 3, Ink);
 }
 
@@ -121,10 +128,11 @@ void ArrowIcon(Canvas& c, int kind) {
   // Fletching.
   for (float k : {0.0f, 0.09f}) {
     const V2 a{tail.x + dir.x * s * k, tail.y + dir.y * s * k};
-    const std::vector<V2> feather{a,
-                                  {a.x + dir.x * s * 0.12f + side.x * s * 0.1f, a.y + dir.y * s * 0.12f + side.y * s * 0.1f},
-                                  {a.x + dir.x * s * 0.16f, a.y + dir.y * s * 0.16f},
-                                  {a.x + dir.x * s * 0.12f - side.x * s * 0.1f, a.y + dir.y * s * 0.12f - side.y * s * 0.1f}};
+    const std::vector<V2> feather{
+        a,
+        {a.x + dir.x * s * 0.12f + side.x * s * 0.1f, a.y + dir.y * s * 0.12f + side.y * s * 0.1f},
+        {a.x + dir.x * s * 0.16f, a.y + dir.y * s * 0.16f},
+        {a.x + dir.x * s * 0.12f - side.x * s * 0.1f, a.y + dir.y * s * 0.12f - side.y * s * 0.1f}};
     c.Fill([&](V2 p) { return Polygon(p, feather); }, kind == 2 ? Hex("#F2F2E8") : Hex("#D8453A"));
     c.Stroke([&](V2 p) { return Polygon(p, feather); }, 2, Ink);
   }
@@ -137,11 +145,13 @@ void ArrowIcon(Canvas& c, int kind) {
     for (int i = 0; i < 3; ++i) {
       const float r = s * (0.2f - i * 0.05f);
       const Rgba flame = i == 0 ? Hex("#E8501C") : i == 1 ? Hex("#F59A23") : Hex("#FFE066");
-      c.Fill([&](V2 p) {
-        const V2 q{p.x - tip.x + dir.x * s * 0.05f, p.y - tip.y + dir.y * s * 0.05f};
-        const float wobble = std::sin(std::atan2(q.y, q.x) * 5.0f) * s * 0.02f;
-        return Circle(q, {0, 0}, r + wobble);
-      }, WithAlpha(flame, 0.95f));
+      c.Fill(
+          [&](V2 p) {
+            const V2 q{p.x - tip.x + dir.x * s * 0.05f, p.y - tip.y + dir.y * s * 0.05f};
+            const float wobble = std::sin(std::atan2(q.y, q.x) * 5.0f) * s * 0.02f;
+            return Circle(q, {0, 0}, r + wobble);
+          },
+          WithAlpha(flame, 0.95f));
     }
   }
   c.Fill([&](V2 p) { return Polygon(p, tri); }, kind == 1 ? Hex("#5E6A75") : Hex("#C9D1D8"));
@@ -151,7 +161,8 @@ void ArrowIcon(Canvas& c, int kind) {
 void Chevron(Canvas& c, bool right) {
   const float s = static_cast<float>(c.Width());
   const float d = right ? 1.0f : -1.0f;
-  const V2 a{s / 2 - d * s * 0.14f, s * 0.22f}, m{s / 2 + d * s * 0.16f, s / 2}, b{s / 2 - d * s * 0.14f, s * 0.78f};
+  const V2 a{s / 2 - d * s * 0.14f, s * 0.22f}, m{s / 2 + d * s * 0.16f, s / 2},
+      b{s / 2 - d * s * 0.14f, s * 0.78f};
   auto shape = [=](V2 p) { return std::min(Segment(p, a, m, s * 0.16f), Segment(p, m, b, s * 0.16f)); };
   c.Fill([&](V2 p) { return shape(p) - 3; }, Ink);
   c.Fill(shape, Parchment);
@@ -202,7 +213,9 @@ void Person(Canvas& c) {
 
 void Door(Canvas& c) {
   const float s = static_cast<float>(c.Width());
-  auto frame = [=](V2 p) { return std::fabs(RoundedBox(p, {s * 0.42f, s / 2}, {s * 0.2f, s * 0.3f}, 4)) - s * 0.05f; };
+  auto frame = [=](V2 p) {
+    return std::fabs(RoundedBox(p, {s * 0.42f, s / 2}, {s * 0.2f, s * 0.3f}, 4)) - s * 0.05f;
+  };
   auto arrow = [=](V2 p) {
     return std::min({Segment(p, {s * 0.45f, s / 2}, {s * 0.82f, s / 2}, s * 0.1f),
                      Segment(p, {s * 0.82f, s / 2}, {s * 0.68f, s * 0.36f}, s * 0.1f),
@@ -218,8 +231,11 @@ void Portrait(Canvas& c, Rgba cloak, Rgba trim, bool helmet, unsigned seed) {
   c.Cover(Grain(VerticalGradient(Shade(cloak, 0.55f), Shade(cloak, 0.25f), 0, h), seed, 0.3f, 30));
   c.Fill([=](V2 p) { return Circle(p, {w / 2, h * 0.42f}, w * 0.42f); }, WithAlpha(Hex("#FFF1C8"), 0.16f));
   // A bow behind the shoulder.
-  c.Fill([=](V2 p) { return std::fabs(Circle(p, {w * 0.05f, h * 0.55f}, w * 0.62f)) - w * 0.025f; },
-         Hex("#8A5A2B"));
+  c.Fill(
+      [=](V2 p) {
+        return std::fabs(Circle(p, {w * 0.05f, h * 0.55f}, w * 0.62f)) - w * 0.025f;
+      },
+      Hex("#8A5A2B"));
   auto shoulders = [=](V2 p) { return RoundedBox(p, {w / 2, h * 0.95f}, {w * 0.42f, h * 0.25f}, w * 0.2f); };
   c.Fill(shoulders, VerticalGradient(Shade(cloak, 1.15f), Shade(cloak, 0.7f), h * 0.7f, h));
   c.Stroke(shoulders, 3, Ink);
@@ -231,16 +247,24 @@ void Portrait(Canvas& c, Rgba cloak, Rgba trim, bool helmet, unsigned seed) {
     c.Fill(dome, VerticalGradient(Hex("#DDE3E8"), Hex("#7B8791"), h * 0.2f, h * 0.42f));
     c.Stroke(dome, 3, Ink);
     c.Fill([=](V2 p) { return Segment(p, {w / 2, h * 0.2f}, {w / 2, h * 0.5f}, w * 0.04f); }, Hex("#9AA5AE"));
-    c.Fill([=](V2 p) { return Polygon(p, {{w / 2, h * 0.06f}, {w * 0.56f, h * 0.2f}, {w * 0.44f, h * 0.2f}}); }, trim);
+    c.Fill(
+        [=](V2 p) {
+          return Polygon(p, {{w / 2, h * 0.06f}, {w * 0.56f, h * 0.2f}, {w * 0.44f, h * 0.2f}});
+        },
+        trim);
   } else {
     const std::vector<V2> hood{{w * 0.24f, h * 0.6f}, {w * 0.28f, h * 0.3f}, {w / 2, h * 0.16f},
                                {w * 0.72f, h * 0.3f}, {w * 0.76f, h * 0.6f}, {w * 0.68f, h * 0.4f},
-                               {w / 2, h * 0.31f}, {w * 0.32f, h * 0.4f}};
+                               {w / 2, h * 0.31f},    {w * 0.32f, h * 0.4f}};
     c.Fill([&](V2 p) { return Polygon(p, hood); }, Shade(cloak, 1.1f));
     c.Stroke([&](V2 p) { return Polygon(p, hood); }, 3, Ink);
   }
   for (float x : {0.43f, 0.57f}) c.Fill([=](V2 p) { return Circle(p, {w * x, h * 0.46f}, w * 0.022f); }, Ink);
-  c.Fill([=](V2 p) { return Segment(p, {w * 0.45f, h * 0.54f}, {w * 0.55f, h * 0.54f}, w * 0.015f); }, Hex("#7A3E2A"));
+  c.Fill(
+      [=](V2 p) {
+        return Segment(p, {w * 0.45f, h * 0.54f}, {w * 0.55f, h * 0.54f}, w * 0.015f);
+      },
+      Hex("#7A3E2A"));
   c.Stroke(head, 2.5f, Ink);
   c.Stroke([=](V2 p) { return RoundedBox(p, {w / 2, h / 2}, {w / 2 - 2, h / 2 - 2}, 10); }, 4, trim);
 }
@@ -258,7 +282,11 @@ void Trees(Canvas& c, float baseline, int count, float size, unsigned seed, Rgba
     const float x = (i + Noise(static_cast<float>(i), 3.0f, seed)) * w / count;
     const float t = size * (0.7f + Noise(static_cast<float>(i), 9.0f, seed) * 0.6f);
     const float y = baseline + Noise(static_cast<float>(i), 5.0f, seed) * size * 0.3f;
-    c.Fill([=](V2 p) { return Polygon(p, {{x, y - t * 1.8f}, {x + t * 0.55f, y}, {x - t * 0.55f, y}}); }, colour);
+    c.Fill(
+        [=](V2 p) {
+          return Polygon(p, {{x, y - t * 1.8f}, {x + t * 0.55f, y}, {x - t * 0.55f, y}});
+        },
+        colour);
   }
 }
 
@@ -270,7 +298,8 @@ void Castle(Canvas& c, float x, float baseline, float size, Rgba colour) {
                                  {size * 0.16f, size * (k == 0.0f ? 0.8f : 0.6f)}, 1));
     for (float k : {-0.7f, 0.0f, 0.7f}) {
       const float top = baseline - size * (k == 0.0f ? 1.6f : 1.2f);
-      d = std::min(d, Polygon(p, {{x + k * size, top - size * 0.35f}, {x + k * size + size * 0.2f, top},
+      d = std::min(d, Polygon(p, {{x + k * size, top - size * 0.35f},
+                                  {x + k * size + size * 0.2f, top},
                                   {x + k * size - size * 0.2f, top}}));
     }
     return d;
@@ -311,8 +340,10 @@ void DrawKnob(Canvas& c) {
 }
 
 void DrawPortrait(Canvas& c, int character) {
-  if (character == 1) Portrait(c, Hex("#3F7A3A"), Hex("#C9A040"), false, 11);
-  else Portrait(c, Hex("#8A2B2B"), Hex("#E0C060"), true, 12);
+  if (character == 1)
+    Portrait(c, Hex("#3F7A3A"), Hex("#C9A040"), false, 11);
+  else
+    Portrait(c, Hex("#8A2B2B"), Hex("#E0C060"), true, 12);
 }
 
 void DrawMap(Canvas& c) {
@@ -323,14 +354,21 @@ void DrawMap(Canvas& c) {
     const float x = Noise(static_cast<float>(i), 1.5f, 3) * w, y = Noise(static_cast<float>(i), 7.5f, 3) * h;
     const float r = 40 + Noise(static_cast<float>(i), 4.5f, 3) * 90;
     const bool forest = i % 3 != 0;
-    c.Fill([=](V2 p) { return Circle(p, {x, y}, r + (Fbm(p.x / 40, p.y / 40, 5, 3) - 0.5f) * 40); },
-           WithAlpha(forest ? Hex("#6F9A4C") : Hex("#B7C27A"), 0.55f));
+    c.Fill(
+        [=](V2 p) {
+          return Circle(p, {x, y}, r + (Fbm(p.x / 40, p.y / 40, 5, 3) - 0.5f) * 40);
+        },
+        WithAlpha(forest ? Hex("#6F9A4C") : Hex("#B7C27A"), 0.55f));
   }
   // Little pines on the forests.
   for (int i = 0; i < 160; ++i) {
     const float x = Noise(static_cast<float>(i), 2.5f, 9) * w, y = Noise(static_cast<float>(i), 8.5f, 9) * h;
     const float t = 12 + Noise(static_cast<float>(i), 6.5f, 9) * 10;
-    c.Fill([=](V2 p) { return Polygon(p, {{x, y - t * 1.6f}, {x + t * 0.6f, y}, {x - t * 0.6f, y}}); }, Hex("#3E6B34"));
+    c.Fill(
+        [=](V2 p) {
+          return Polygon(p, {{x, y - t * 1.6f}, {x + t * 0.6f, y}, {x - t * 0.6f, y}});
+        },
+        Hex("#3E6B34"));
   }
   // A river from the top to the bottom edge.
   std::vector<V2> river;
@@ -350,10 +388,16 @@ void DrawMap(Canvas& c) {
   for (int i = 0; i < 14; ++i) {
     const float x = w * (0.55f + i * 0.035f), y = h * (0.18f + Noise(static_cast<float>(i), 1.0f, 4) * 0.1f);
     const float s = 70 + Noise(static_cast<float>(i), 2.0f, 4) * 40;
-    c.Fill([=](V2 p) { return Polygon(p, {{x, y - s}, {x + s * 0.8f, y + s * 0.3f}, {x - s * 0.8f, y + s * 0.3f}}); },
-           Hex("#8C8172"));
-    c.Fill([=](V2 p) { return Polygon(p, {{x, y - s}, {x + s * 0.25f, y - s * 0.6f}, {x - s * 0.25f, y - s * 0.6f}}); },
-           Hex("#F4F1EA"));
+    c.Fill(
+        [=](V2 p) {
+          return Polygon(p, {{x, y - s}, {x + s * 0.8f, y + s * 0.3f}, {x - s * 0.8f, y + s * 0.3f}});
+        },
+        Hex("#8C8172"));
+    c.Fill(
+        [=](V2 p) {
+          return Polygon(p, {{x, y - s}, {x + s * 0.25f, y - s * 0.6f}, {x - s * 0.25f, y - s * 0.6f}});
+        },
+        Hex("#F4F1EA"));
   }
   Castle(c, w * 0.9f, h * 0.62f, 60, Hex("#6B5A4A"));
   // A compass rose in the lower right corner.
@@ -398,18 +442,24 @@ void DrawLandscape(Canvas& c, int scene) {
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
   c.Cover(VerticalGradient(Hex(s.SkyTop), Hex(s.SkyBottom), 0, h * 0.7f));
   const V2 sun{w * (0.2f + 0.06f * (scene % 5)), h * 0.22f};
-  c.Fill([=](V2 p) { return Circle(p, sun, h * 0.16f); }, WithAlpha(s.Night ? Hex("#FFFFFF") : Hex("#FFF4C0"), 0.25f));
+  c.Fill([=](V2 p) { return Circle(p, sun, h * 0.16f); },
+         WithAlpha(s.Night ? Hex("#FFFFFF") : Hex("#FFF4C0"), 0.25f));
   c.Fill([=](V2 p) { return Circle(p, sun, h * 0.07f); }, s.Night ? Hex("#EEF2FF") : Hex("#FFF8DA"));
   if (s.Night)
     for (int i = 0; i < 80; ++i) {
-      const V2 star{Noise(static_cast<float>(i), 1.0f, s.Seed) * w, Noise(static_cast<float>(i), 2.0f, s.Seed) * h * 0.5f};
+      const V2 star{Noise(static_cast<float>(i), 1.0f, s.Seed) * w,
+                    Noise(static_cast<float>(i), 2.0f, s.Seed) * h * 0.5f};
       c.Fill([=](V2 p) { return Circle(p, star, 1.6f); }, Hex("#FFFFFFC0"));
     }
   for (int i = 0; i < 6; ++i) {
-    const V2 cloud{Noise(static_cast<float>(i), 4.0f, s.Seed) * w, h * (0.1f + 0.2f * Noise(static_cast<float>(i), 6.0f, s.Seed))};
-    c.Fill([=](V2 p) {
-      return RoundedBox(p, cloud, {h * 0.16f, h * 0.03f}, h * 0.03f) + (Fbm(p.x / 30, p.y / 30, s.Seed, 3) - 0.5f) * 20;
-    }, WithAlpha(Hex("#FFFFFF"), s.Night ? 0.15f : 0.5f));
+    const V2 cloud{Noise(static_cast<float>(i), 4.0f, s.Seed) * w,
+                   h * (0.1f + 0.2f * Noise(static_cast<float>(i), 6.0f, s.Seed))};
+    c.Fill(
+        [=](V2 p) {
+          return RoundedBox(p, cloud, {h * 0.16f, h * 0.03f}, h * 0.03f) +
+                 (Fbm(p.x / 30, p.y / 30, s.Seed, 3) - 0.5f) * 20;
+        },
+        WithAlpha(Hex("#FFFFFF"), s.Night ? 0.15f : 0.5f));
   }
   Ridge(c, h * 0.55f, h * 0.25f, w * 0.25f, s.Seed * 3, Hex(s.Far), Shade(Hex(s.Far), 0.85f));
   if (s.Castle) Castle(c, w * (0.62f + 0.03f * (scene % 3)), h * 0.58f, h * 0.09f, Shade(Hex(s.Far), 0.6f));
@@ -438,8 +488,12 @@ void DrawMenuBackground(Canvas& c) {
   // A large target standing in the foreground on the right.
   const V2 t{w * 0.82f, h * 0.62f};
   const float r = h * 0.2f;
-  c.Fill([=](V2 p) { return std::min(Segment(p, {t.x - r * 0.6f, t.y + r * 1.6f}, t, r * 0.1f),
-                                     Segment(p, {t.x + r * 0.6f, t.y + r * 1.6f}, t, r * 0.1f)); }, Hex("#3E2A18"));
+  c.Fill(
+      [=](V2 p) {
+        return std::min(Segment(p, {t.x - r * 0.6f, t.y + r * 1.6f}, t, r * 0.1f),
+                        Segment(p, {t.x + r * 0.6f, t.y + r * 1.6f}, t, r * 0.1f));
+      },
+      Hex("#3E2A18"));
   for (int ring = 0; ring < 5; ++ring)
     c.Fill([=](V2 p) { return Circle(p, t, r * (1.0f - ring * 0.19f)); },
            ring % 2 == 0 ? Hex("#F2EEE0") : Hex("#C8392E"));
@@ -450,7 +504,11 @@ void DrawMenuBackground(Canvas& c) {
     const V2 tail{hit.x - r * 0.9f, hit.y - r * (0.25f + i * 0.2f)};
     c.Fill([=](V2 p) { return Segment(p, tail, hit, 7); }, Ink);
     c.Fill([=](V2 p) { return Segment(p, tail, hit, 4); }, Hex("#C89A5E"));
-    c.Fill([=](V2 p) { return Segment(p, tail, {tail.x + r * 0.2f, tail.y + r * 0.06f}, 14); }, Hex("#D8453A"));
+    c.Fill(
+        [=](V2 p) {
+          return Segment(p, tail, {tail.x + r * 0.2f, tail.y + r * 0.06f}, 14);
+        },
+        Hex("#D8453A"));
   }
 }
 

@@ -13,11 +13,14 @@ namespace {
 float Clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
 float Length(V2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 unsigned HashInt(int x, int y, unsigned seed) {
-  unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u + seed * 2246822519u;
+  unsigned h =
+      static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u + seed * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
   return h ^ (h >> 16);
 }
-float Hash01(int x, int y, unsigned seed) { return static_cast<float>(HashInt(x, y, seed) & 0xFFFFFF) / 16777215.0f; }
+float Hash01(int x, int y, unsigned seed) {
+  return static_cast<float>(HashInt(x, y, seed) & 0xFFFFFF) / 16777215.0f;
+}
 } // namespace
 
 Rgba Hex(const char* hex) {
@@ -62,7 +65,8 @@ float Polygon(V2 p, const std::vector<V2>& v) {
     const V2 e{v[j].x - v[i].x, v[j].y - v[i].y}, w{p.x - v[i].x, p.y - v[i].y};
     const float h = Clamp01((w.x * e.x + w.y * e.y) / std::max(1e-6f, e.x * e.x + e.y * e.y));
     d = std::min(d, Length({w.x - e.x * h, w.y - e.y * h}));
-    if (((v[i].y > p.y) != (v[j].y > p.y)) && (p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x))
+    if (((v[i].y > p.y) != (v[j].y > p.y)) &&
+        (p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x))
       inside = !inside;
   }
   return inside ? -d : d;
@@ -99,7 +103,8 @@ float Fbm(float x, float y, unsigned seed, int octaves) {
   return sum / norm;
 }
 
-Canvas::Canvas(int width, int height) : _w(width), _h(height), _pixels(static_cast<size_t>(width * height), Rgba{0, 0, 0, 0}) {}
+Canvas::Canvas(int width, int height)
+    : _w(width), _h(height), _pixels(static_cast<size_t>(width * height), Rgba{0, 0, 0, 0}) {}
 
 void Canvas::Blend(int x, int y, Rgba c, float coverage) {
   const float a = Clamp01(c.a * coverage);

@@ -69,8 +69,10 @@ int main(int argc, char** argv) {
   std::string stamp, only;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
-    if (flag == "--stamp") stamp = argv[i + 1];
-    else if (flag == "--only") only = argv[i + 1];
+    if (flag == "--stamp")
+      stamp = argv[i + 1];
+    else if (flag == "--only")
+      only = argv[i + 1];
   }
   const std::vector<Picture> pictures = AllPictures();
   std::atomic<size_t> next{0};
