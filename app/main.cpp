@@ -18,6 +18,8 @@
 #include <fmt/format.h>
 
 #include <iostream>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -31,9 +33,13 @@ size_t LiveObjects() {
 
 void PrintSummary(int frames) {
   Engine::Scene* active = Engine::SceneManager::ActiveScene();
-  std::string line = fmt::format("summary: frames={} game_seconds={:.3f} live_objects={} scene={}", frames,
-                                 Engine::Time::GameTime(), LiveObjects(), active ? active->Name() : "none");
-  for (const auto& [name, value] : Engine::RunStats::Counters()) line += fmt::format(" {}={}", name, value);
+  std::string line = fmt::format("summary: frames={} game_seconds={:.3f} live_objects={}", frames,
+                                 Engine::Time::GameTime(), LiveObjects());
+  // Whole-number and text counters together, in name order; the active scene is one of them.
+  std::map<std::string, std::string> counters = Engine::RunStats::Texts();
+  for (const auto& [name, value] : Engine::RunStats::Counters()) counters[name] = std::to_string(value);
+  counters["scene"] = active ? active->Name() : "none";
+  for (const auto& [name, value] : counters) line += fmt::format(" {}={}", name, value);
   std::cout << line << std::endl;
 }
 
