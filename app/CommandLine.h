@@ -19,6 +19,8 @@ struct Options {
   std::string UiDump;
   bool FullScreen = false;
   std::string WindowSize;
+  // Low, Medium or High: the graphics quality for this run, over the stored setting.
+  std::string Quality;
   bool PrintSettings = false;
   bool PrintProfile = false;
 };

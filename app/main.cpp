@@ -11,6 +11,7 @@
 #include "engine/device/Platform.h"
 #include "engine/device/Screen.h"
 #include "engine/math/Random.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiDump.h"
 #include "game/services/DataReports.h"
@@ -52,6 +53,10 @@ int main(int argc, char** argv) {
   Engine::Log::SetLevel(options.LogLevel);
   if (!options.DataDir.empty()) Engine::Paths::SetPersistentDataPath(options.DataDir);
   if (options.Seed) Engine::Random::InitState(*options.Seed);
+  if (!options.Quality.empty())
+    Engine::RenderQuality::SetOverride(options.Quality == "Low"      ? Engine::RenderQuality::Low
+                                       : options.Quality == "Medium" ? Engine::RenderQuality::Medium
+                                                                     : Engine::RenderQuality::High);
 
   // Support commands: read (and on a first run create) the player's files as the game does, print
   // them as JSON and leave.
