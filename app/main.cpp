@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
     std::sscanf(options.WindowSize.c_str(), "%dx%d", &platform.Width, &platform.Height);
   if (!Engine::Platform::Start(platform)) return 2;
   if (options.FullScreen) Engine::Screen::SetFullScreen(true);
+  if (options.FixedDelta > 0.0) Engine::SceneManager::SetWaitForBackgroundReads(true);
   Engine::SceneManager::LoadScene(scene);
 
   Engine::Application::RunOptions run;

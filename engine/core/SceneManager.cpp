@@ -36,6 +36,7 @@ struct State {
   std::string DeferredLoad;
   std::vector<PendingLoad> Loads;
   bool InFrame = false;
+  bool WaitForReads = false;
 
   State() {
     Active->SetRunning(true);
@@ -147,6 +148,8 @@ void SceneManager::RegisterSceneBuilder(const std::string& name, SceneBuilder bu
   S().Builders[name] = std::move(builder);
 }
 
+void SceneManager::SetWaitForBackgroundReads(bool wait) { S().WaitForReads = wait; }
+
 void SceneManager::RegisterActivationHook(ActivationHook hook) { S().Hooks.push_back(hook); }
 
 int SceneManager::AddActiveSceneChangedHandler(ActiveSceneChangedHandler handler) {
@@ -180,6 +183,7 @@ void SceneManager::ProcessPending() {
   }
   for (size_t i = 0; i < s.Loads.size();) {
     PendingLoad& load = s.Loads[i];
+    if (!load.Built && load.Parse.valid() && s.WaitForReads) load.Parse.wait();
     if (!load.Built && load.Parse.valid() &&
         load.Parse.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
       auto doc = load.Parse.get();
@@ -217,6 +221,7 @@ void SceneManager::Reset() {
   s.Active->SetRunning(true);
   s.UpdateRunning();
   s.Handlers.clear();
+  s.WaitForReads = false;
 }
 
 } // namespace Engine
