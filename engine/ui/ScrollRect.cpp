@@ -128,7 +128,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& data) {
   RectTransform* content = Content.Get();
   if (content == nullptr) return;
   _dragging = true;
-  _pointerStart = data.Position;
+  // From where the finger went down, so the content stays under it past the drag threshold.
+  _pointerStart = data.PressPosition;
   _contentStart = content->AnchoredPosition();
   _lastDragPosition = data.Position;
   _lastDragTime = Time::UnscaledTime();
