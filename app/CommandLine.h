@@ -18,9 +18,11 @@ struct Options {
   std::string Input;
   std::string UiDump;
   bool FullScreen = false;
-  std::string WindowSize;
   // Low, Medium or High: the graphics quality for this run, over the stored setting.
   std::string Quality;
+  // --window WIDTHxHEIGHT: the window (and, headless, the screen) size in pixels.
+  int WindowWidth = 1280;
+  int WindowHeight = 720;
   bool PrintSettings = false;
   bool PrintProfile = false;
 };
@@ -28,5 +30,8 @@ struct Options {
 // Parses argv. On a usage error prints usage and returns the exit code to leave with (2); on
 // --help or --version prints and returns 0; otherwise returns nothing and fills `options`.
 std::optional<int> Parse(int argc, char** argv, Options& options);
+
+// "844x390" -> 844, 390; false unless both are whole numbers from 64 to 8192.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 } // namespace App
