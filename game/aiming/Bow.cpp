@@ -118,6 +118,12 @@ void Bow::FixedUpdate() {
 void Bow::Launch() {
   const Engine::Vector3 forward = AimDirection();
   const Game::Pooling::PoolableType kind = _arrow ? _arrow->PoolableType : Game::Pooling::PoolableType::None;
+  // An arrow at 0 is still usable once (the level start's own standard arrow); one below 0 has
+  // been spent past its last and left the quiver, so there is nothing to nock.
+  if (_arrow && _arrow->Amount.Value() < 0) {
+    OnLaunchSkipped.Invoke();
+    return;
+  }
   if (kind == Game::Pooling::PoolableType::None) {
     Engine::Log::Error("Bow: the current arrow {} has no pool kind; the shot is skipped",
                        _arrow ? "'" + _arrow->Name + "'" : std::string("(none)"));

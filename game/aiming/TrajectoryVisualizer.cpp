@@ -135,7 +135,10 @@ void TrajectoryVisualizer::DetectCriticalShot(float force, const Engine::Vector3
     Engine::Physics::SyncTransforms();
     v = Step(v, g, drag, dt);
     Engine::RaycastHit hit;
-    if (Engine::Physics::Raycast(p[j - 1], v, hit, HeadRayLength, mask) && hit.Collider) {
+    // At least as long as the step: a fast arrow moves farther than the short ray in one step,
+    // and a head in the gap would be flown through unseen.
+    const float reach = std::max(HeadRayLength, glm::length(v) * dt);
+    if (Engine::Physics::Raycast(p[j - 1], v, hit, reach, mask) && hit.Collider) {
       auto* zone = hit.Collider->GetComponent<ViewHelpers::DestructibleElement>();
       if (zone && typeid(*zone) == typeid(ViewHelpers::FollowDestructibleElement)) {
         restore();

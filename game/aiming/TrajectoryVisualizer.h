@@ -32,7 +32,7 @@ public:
 
   // How far the preview looks ahead of each point for a surface.
   static constexpr float PreviewRayLength = 5.0f;
-  // How far the head search looks ahead of each point.
+  // How far the head search looks ahead of each point at least (farther when the step is longer).
   static constexpr float HeadRayLength = 0.5f;
 
   TrajectoryVisualizer() = default;

@@ -5,6 +5,7 @@
 #include "game/aiming/AimController.h"
 #include "game/aiming/AimControllerView.h"
 #include "game/aiming/ControllerBase.h"
+#include "game/services/DataManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -18,6 +19,8 @@
 
 #include "support/EngineTest.h"
 
+#include <filesystem>
+
 namespace Tests {
 
 // A look controller whose axes the test sends itself.
@@ -29,6 +32,17 @@ public:
 
 class AimFixture : public EngineTest {
 protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    // Settings the level reads come from a scratch folder, never the player's own.
+    Utils::Data::DataManager::SetPersistentDataPath(std::filesystem::path(::testing::TempDir()) /
+                                                    "quiver-aiming");
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    Utils::Data::DataManager::SetPersistentDataPath("");
+  }
+
   struct Options {
     Engine::Vector3 CameraEuler{0.0f};
     float CameraFov = 60.0f;
