@@ -1,10 +1,12 @@
 #include "game/aiming/DesktopController.h"
 
 #include "game/aiming/AimSettings.h"
+#include "game/combat/ArrowSwitcherView.h"
 #include "game/core/MessageBus.h"
 #include "game/core/PauseGameEvent.h"
 
 #include "engine/assets/Reflect.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
@@ -30,7 +32,24 @@ DesktopController::DesktopController(const DesktopController& other)
 bool DesktopController::CursorLocked() const { return Input::CursorLocked(); }
 void DesktopController::SetCursorLocked(bool locked) { Input::SetCursorLocked(locked); }
 
+void DesktopController::StepArrow(int direction) {
+  auto* switcher = Engine::FindObjectOfType<Views::ArrowSwitcherView>();
+  if (!switcher || switcher->SlotCount() == 0) return;
+  // The switcher only steps forward (within its lock); backwards is all the way round less one.
+  const int clicks = direction > 0 ? 1 : switcher->SlotCount() - 1;
+  for (int i = 0; i < clicks; ++i) switcher->Switch();
+}
+
+void DesktopController::SelectArrow(int slot) {
+  auto* switcher = Engine::FindObjectOfType<Views::ArrowSwitcherView>();
+  if (!switcher || slot >= switcher->SlotCount()) return;
+  // A slot the lock keeps out of reach is never met: stop after one round.
+  for (int i = 0; i < switcher->SlotCount() && switcher->Current() != slot; ++i) switcher->Switch();
+}
+
 void DesktopController::Start() {
+  OnArrowStep.AddListener([this](int direction) { StepArrow(direction); });
+  OnArrowSlot.AddListener([this](int slot) { SelectArrow(slot); });
   Game::Core::MessageBus::OnEvent<Game::Core::PauseGameEvent>()
       .Subscribe([this](const Game::Core::PauseGameEvent& e) {
         _paused = e.Pause;

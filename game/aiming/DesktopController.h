@@ -25,14 +25,18 @@ public:
 
   // Raised for a shot request (left button while the cursor is locked, or Space).
   Engine::UiEvent<> OnShoot;
-  // Raised with +1 (next) or -1 (previous) for the wheel, E and Q.
+  // Raised with +1 (next) or -1 (previous) for the wheel, E and Q; the arrow switcher follows.
   Engine::UiEvent<int> OnArrowStep;
-  // Raised with the slot index 0, 1, 2 for the keys 1, 2, 3.
+  // Raised with the slot index 0, 1, 2 for the keys 1, 2, 3; the arrow switcher follows.
   Engine::UiEvent<int> OnArrowSlot;
   // Raised for C or Ctrl.
   Engine::UiEvent<> OnDodge;
   // Raised for Esc while the cursor is locked (the pause panel opens there once the level has one).
   Engine::UiEvent<> OnEscape;
+
+  // Drive the level's arrow switcher (nothing without one).
+  void StepArrow(int direction);
+  void SelectArrow(int slot);
 
   bool CursorLocked() const;
   void SetCursorLocked(bool locked);

@@ -147,7 +147,7 @@ void TrajectoryVisualizer::DetectCriticalShot(float force, const Engine::Vector3
       }
     }
     for (Head& head : _heads)
-      if (head.Sphere) head.Sphere->Center += head.Transform->InverseTransformDirection(head.Velocity) * dt;
+      if (head.Sphere) head.Sphere->Center += head.Transform->InverseTransformVector(head.Velocity) * dt;
     p[j] = p[j - 1] + v * dt;
   }
   restore();
