@@ -16,6 +16,8 @@
 #include "engine/physics/SphereCollider.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <typeinfo>
 
 QUIVER_TYPE(Game::Aim::TrajectoryVisualizer, "Game.Aim.TrajectoryVisualizer") {
@@ -45,7 +47,11 @@ TrajectoryVisualizer::TrajectoryVisualizer(const TrajectoryVisualizer& other)
     : Behaviour(other), _tubeRenderer(other._tubeRenderer), _stepInterval(other._stepInterval),
       _maxSteps(other._maxSteps) {}
 
-void TrajectoryVisualizer::Awake() { EnsureBuffers(); }
+void TrajectoryVisualizer::Awake() {
+  EnsureBuffers();
+  _heads.reserve(64);
+  _hits.reserve(16);
+}
 
 void TrajectoryVisualizer::EnsureBuffers() {
   const auto size = static_cast<size_t>(std::max(_maxSteps, 1));
@@ -107,6 +113,10 @@ void TrajectoryVisualizer::DetectCriticalShot(float force, const Engine::Vector3
                                               const CriticalShotCallback& isHit) {
   EnsureBuffers();
   std::fill(_trajectoryPositions.begin(), _trajectoryPositions.end(), Engine::Vector3(0.0f));
+  // Every head with the velocity of its walker. A head with a sphere is walked along its
+  // walker's path as the flight is stepped; the sphere is tested where it will be, which is what
+  // moving its collider step by step and casting against it would find, without touching the
+  // physics scene.
   _heads.clear();
   for (ViewHelpers::FollowDestructibleElement* zone :
        Engine::FindObjectsOfType<ViewHelpers::FollowDestructibleElement>()) {
@@ -116,14 +126,15 @@ void TrajectoryVisualizer::DetectCriticalShot(float force, const Engine::Vector3
     head.Sphere = zone->GetComponent<Engine::SphereCollider>();
     if (auto* agent = zone->GetGameObject()->GetComponentInParent<Engine::NavMeshAgent>())
       head.Velocity = agent->Velocity();
-    if (head.Sphere) head.Centre = head.Sphere->Center;
+    if (head.Sphere && head.Sphere->Enabled()) {
+      head.Centre = head.Transform->TransformPoint(head.Sphere->Center);
+      const Engine::Vector3 scale = glm::abs(head.Transform->LossyScale());
+      head.Radius = head.Sphere->Radius * std::max({scale.x, scale.y, scale.z});
+    } else {
+      head.Sphere = nullptr; // found by the ray cast where it stands
+    }
     _heads.push_back(head);
   }
-  const auto restore = [this] {
-    for (Head& head : _heads)
-      if (head.Sphere) head.Sphere->Center = head.Centre;
-    Engine::Physics::SyncTransforms();
-  };
 
   const float dt = _stepInterval;
   const Engine::Vector3 g = Engine::Physics::Gravity();
@@ -132,25 +143,63 @@ void TrajectoryVisualizer::DetectCriticalShot(float force, const Engine::Vector3
   p[0] = origin;
   Engine::Vector3 v = InitialVelocity(force, direction, drag, dt);
   for (int j = 1; j < _maxSteps; ++j) {
-    Engine::Physics::SyncTransforms();
     v = Step(v, g, drag, dt);
-    Engine::RaycastHit hit;
+    const float speed = glm::length(v);
+    if (speed <= 0.0f) break;
+    const Engine::Vector3 along = v / speed;
     // At least as long as the step: a fast arrow moves farther than the short ray in one step,
     // and a head in the gap would be flown through unseen.
-    const float reach = std::max(HeadRayLength, glm::length(v) * dt);
-    if (Engine::Physics::Raycast(p[j - 1], v, hit, reach, mask) && hit.Collider) {
+    const float reach = std::max(HeadRayLength, speed * dt);
+
+    // The nearest thing the ray meets that is not a walked head: a wall hides nothing (the
+    // prediction flies through it), but a head zone without a sphere counts where it stands.
+    ViewHelpers::FollowDestructibleElement* standing = nullptr;
+    float standingDistance = std::numeric_limits<float>::max();
+    float nearest = std::numeric_limits<float>::max();
+    Engine::Physics::RaycastAll(p[j - 1], v, _hits, reach, mask);
+    for (const Engine::RaycastHit& hit : _hits) {
+      if (!hit.Collider) continue;
       auto* zone = hit.Collider->GetComponent<ViewHelpers::DestructibleElement>();
+      const bool walked =
+          zone && std::any_of(_heads.begin(), _heads.end(), [&](const Head& h) {
+            return h.Sphere && h.Zone == zone && static_cast<Engine::Collider*>(h.Sphere) == hit.Collider;
+          });
+      if (walked) continue;
+      nearest = hit.Distance;
       if (zone && typeid(*zone) == typeid(ViewHelpers::FollowDestructibleElement)) {
-        restore();
-        isHit(true, static_cast<ViewHelpers::FollowDestructibleElement*>(zone));
-        return;
+        standing = static_cast<ViewHelpers::FollowDestructibleElement*>(zone);
+        standingDistance = hit.Distance;
+      }
+      break;
+    }
+    // The walked heads, each (j - 1) steps along its path.
+    const float elapsed = static_cast<float>(j - 1) * dt;
+    Head* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (Head& head : _heads) {
+      if (!head.Sphere) continue;
+      const Engine::Vector3 offset = p[j - 1] - (head.Centre + head.Velocity * elapsed);
+      const float b = glm::dot(offset, along);
+      const float c = glm::dot(offset, offset) - head.Radius * head.Radius;
+      const float discriminant = b * b - c;
+      if (discriminant < 0.0f) continue;
+      const float t = std::max(0.0f, -b - std::sqrt(discriminant));
+      if (t > reach || (c > 0.0f && b > 0.0f)) continue; // beyond the ray, or behind its start
+      if (t < bestDistance) {
+        bestDistance = t;
+        best = &head;
       }
     }
-    for (Head& head : _heads)
-      if (head.Sphere) head.Sphere->Center += head.Transform->InverseTransformVector(head.Velocity) * dt;
+    if (best && bestDistance <= nearest) {
+      isHit(true, best->Zone);
+      return;
+    }
+    if (standing && standingDistance <= nearest) {
+      isHit(true, standing);
+      return;
+    }
     p[j] = p[j - 1] + v * dt;
   }
-  restore();
   isHit(false, nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/RaycastHit.h"
 
 #include <cstdint>
 #include <functional>
@@ -46,8 +47,8 @@ public:
   // the path bounced off.
   void DrawTrajectory(float force, const Engine::Vector3& origin, const Engine::Vector3& direction,
                       float drag, bool draw);
-  // Steps the flight without bouncing, moving every head by its walker's velocity, and reports the
-  // first head the path meets (true with the head) or none (false).
+  // Steps the flight without bouncing, walking every head along with its walker, and reports the
+  // first head the path meets (true with the head) or none (false). Walls do not stop it.
   void DetectCriticalShot(float force, const Engine::Vector3& origin, const Engine::Vector3& direction,
                           float drag, const CriticalShotCallback& isHit);
 
@@ -73,12 +74,15 @@ private:
     Engine::SphereCollider* Sphere = nullptr;
     Engine::Transform* Transform = nullptr;
     Engine::Vector3 Velocity{0.0f};
+    // The sphere's centre in the world when the shot leaves, and its radius there.
     Engine::Vector3 Centre{0.0f};
+    float Radius = 0.0f;
   };
 
   std::vector<Engine::Vector3> _trajectoryPositions;
   std::vector<float> _radii;
   std::vector<Head> _heads;
+  std::vector<Engine::RaycastHit> _hits;
   int _drawnLength = 0;
 };
 
