@@ -1,6 +1,7 @@
 // quiver: opens a scene and runs the game loop, in a window or headless.
 #include "app/CommandLine.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -47,11 +48,17 @@ int main(int argc, char** argv) {
   // Support commands: read (and on a first run create) the player's files as the game does, print
   // them as JSON and leave.
   if (options.PrintSettings || options.PrintProfile) {
-    const int exitCode = Utils::Data::DataReports::RunPrintCommand(options.PrintSettings, options.PrintProfile);
+    const int exitCode =
+        Utils::Data::DataReports::RunPrintCommand(options.PrintSettings, options.PrintProfile);
     Engine::Application::Shutdown();
     return exitCode;
   }
 
+  {
+    std::string roots;
+    for (const std::string& root : Engine::Resources::Roots()) roots += (roots.empty() ? "" : ", ") + root;
+    Engine::Log::Info("Assets from {}", roots);
+  }
   std::string scene = options.Scene.empty() ? DefaultScene() : options.Scene;
   if (!Engine::SceneManager::SceneExists(scene)) {
     Engine::Log::Error("Unknown scene \"{}\"", scene);
@@ -62,9 +69,17 @@ int main(int argc, char** argv) {
   platform.Headless = options.Headless;
   platform.HiddenWindow = screenshot;
   platform.SafeArea = options.SafeArea;
+  platform.Width = options.WindowWidth;
+  platform.Height = options.WindowHeight;
   platform.InputScript = options.Input;
   if (!Engine::Platform::Start(platform)) return 2;
-  Engine::SceneManager::LoadScene(scene);
+  if (!Engine::SceneManager::LoadScene(scene)) {
+    Engine::Application::Shutdown();
+    Engine::Platform::Stop();
+    return 1;
+  }
+  Engine::Log::Info("Opened scene \"{}\"{}", scene,
+                    Engine::Platform::IsHeadless() ? " headless" : " in a window");
 
   Engine::Application::RunOptions run;
   run.Frames = screenshot && options.Frames < 0 ? 3 : options.Frames;
@@ -72,7 +87,8 @@ int main(int argc, char** argv) {
   int frames = Engine::Application::Run(run);
   int exitCode = 0;
   if (screenshot && !Engine::Renderer::SaveScreenshot(options.Screenshot)) exitCode = 1;
-  if (Engine::Platform::IsHeadless()) PrintSummary(frames);
+  // Window runs too: what a run did is worth a line however it was watched.
+  PrintSummary(frames);
   Engine::Application::Shutdown();
   Engine::Platform::Stop();
   return exitCode;

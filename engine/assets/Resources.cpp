@@ -1,9 +1,11 @@
 #include "engine/assets/Resources.h"
 
+#include "engine/assets/JsonText.h"
 #include "engine/assets/SceneReader.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
 
 #include <nlohmann/json.hpp>
@@ -25,11 +27,7 @@ struct Cache {
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> Assets;
   std::map<std::string, Ref<GameObject>> Templates;
 
-  Cache() {
-    const char* env = std::getenv("QUIVER_ASSETS");
-    Roots.push_back(env && *env ? env : QUIVER_ASSETS_DIR);
-    Roots.push_back(QUIVER_GENERATED_ASSETS_DIR);
-  }
+  Cache() : Roots(Paths::AssetRoots()) {}
 };
 Cache& C() {
   static Cache cache;
@@ -48,9 +46,10 @@ std::shared_ptr<nlohmann::json> ParseJsonFile(const std::string& file, std::stri
     error = file + ": the file cannot be read";
     return nullptr;
   }
-  auto doc = std::make_shared<nlohmann::json>(nlohmann::json::parse(text, nullptr, false));
-  if (doc->is_discarded()) {
-    error = file + ": not valid JSON";
+  auto doc = std::make_shared<nlohmann::json>();
+  std::string why;
+  if (!ParseJsonText(text, *doc, why)) {
+    error = file + ": not valid JSON (" + why + ")";
     return nullptr;
   }
   return doc;
