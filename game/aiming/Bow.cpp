@@ -50,9 +50,10 @@ void Bow::Start() {
                        GetGameObject()->Name);
   if (AimController* aim = _aimController.Get())
     _shootListener = aim->OnShoot.AddListener([this] { LaunchArrow(); });
-  else
-    Engine::Log::Error("Bow on '{}' finds no AimController in the scene; it cannot shoot",
-                       GetGameObject()->Name);
+  else // a level that scripts its own shots (a sample, a cut scene) has none: the bow only poses
+    Engine::Log::Warning(
+        "Bow on '{}' finds no AimController in the scene; it shoots only when asked directly",
+        GetGameObject()->Name);
 }
 
 void Bow::SetArrow(const std::shared_ptr<Items::Arrow>& arrow) {

@@ -3,6 +3,8 @@
 #include "game/combat/DestructibleModel.h"
 #include "game/views/DestructibleView.h"
 
+#include "engine/core/RunStats.h"
+
 namespace Game::Effects {
 
 namespace {
@@ -19,6 +21,7 @@ void BurnEffect::Init(std::shared_ptr<Models::Entity> owner, Models::Destructibl
 void BurnEffect::Tick() {
   Effect::Tick();
   if (Target && Target->Health() > 0.0f) {
+    Engine::RunStats::Add("burn_ticks");
     Target->Hit(Damage, Owner, ScoreMult);
   } else {
     Clear();

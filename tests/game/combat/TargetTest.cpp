@@ -33,7 +33,8 @@ protected:
     CombatTest::TearDown();
   }
   std::shared_ptr<ArcheryTargetModel> Target(Side side, float health) {
-    auto target = Make<ArcheryTargetModel>("Models.ArcheryTargetModel", "TestTarget", side, Vector3(0, 0, 10));
+    auto target =
+        Make<ArcheryTargetModel>("Models.ArcheryTargetModel", "TestTarget", side, Vector3(0, 0, 10));
     target->SetHealth(health);
     return target;
   }
@@ -51,8 +52,8 @@ TEST(ArcheryRingTest, PointsByDistanceFromTheCentre) {
   const struct {
     float D;
     int Points;
-  } cases[] = {{0.0f, 10}, {0.0899f, 10}, {0.09f, 8}, {0.1799f, 8}, {0.18f, 6}, {0.33f, 4},
-               {0.4199f, 4}, {0.42f, 2}, {0.5499f, 2}, {0.55f, 0}, {3.0f, 0}};
+  } cases[] = {{0.0f, 10},   {0.0899f, 10}, {0.09f, 8},   {0.1799f, 8}, {0.18f, 6}, {0.33f, 4},
+               {0.4199f, 4}, {0.42f, 2},    {0.5499f, 2}, {0.55f, 0},   {3.0f, 0}};
   for (const auto& c : cases) EXPECT_EQ(ArcheryTargetModel::RingPoints(c.D), c.Points) << c.D;
 }
 
