@@ -9,6 +9,7 @@
 #include "game/core/GameCore.h"
 #include "game/core/MessageBus.h"
 #include "game/views/PlayerView.h"
+#include "game/world/Motions.h"
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
@@ -322,7 +323,9 @@ void AimController::AttachPlayer() {
     Engine::Log::Error("AimController: no PlayerView in the scene; the draw runs without a body to show it");
     return;
   }
-  // BREATHE-HOOK: the sway component arrives with the world helpers.
+  // The sway is the aim controller's to drive: it follows the stamina, not its own clock.
+  _breathe = player->GetGameObject()->GetComponentInChildren<ViewHelpers::Breathe>(true);
+  if (ViewHelpers::Breathe* breathe = _breathe.Get()) breathe->IsActive = false;
 }
 
 void AimController::ShowPlayer(Views::BowAnimState state) {
@@ -330,7 +333,9 @@ void AimController::ShowPlayer(Views::BowAnimState state) {
     player->SetAnimState(static_cast<Views::PlayerAnimState>(state));
 }
 
-void AimController::SetSway(float amount) { (void)amount; }
+void AimController::SetSway(float amount) {
+  if (ViewHelpers::Breathe* breathe = _breathe.Get()) breathe->SetAmount(amount);
+}
 
 void AimController::PublishDodge() { Game::Core::MessageBus::Publish(Game::Core::DodgeEvent()); }
 

@@ -124,6 +124,7 @@ private:
   bool _attached = false;
   bool _dodgeEnabled = false;
   Engine::Ref<Views::PlayerView> _playerView;
+  Engine::Ref<ViewHelpers::Breathe> _breathe;
   Engine::Ref<AimControllerView> _aimControllerView;
   Audio::AudioHandle _drawHandle;
   Audio::AudioHandle _releaseHandle;

@@ -64,9 +64,10 @@ void AimLevel::Load(const Layout& layout) {
           : fmt::format(
                 R"({{"name": "Wall", "position": [0, {}, {}], "components": [{{"type": "Engine.BoxCollider", "Size": [40, {}, 0.5]}}]}},)",
                 layout.WallHeight * 0.5f, layout.WallZ, layout.WallHeight);
+  const std::string switcher =
+      layout.Switcher ? R"({"name": "Switcher", "components": [{"type": "Views.ArrowSwitcherView"}]},)" : "";
   const std::string desktop = layout.Desktop ? R"(, "_desktopController": {"ref": "desktop"})" : "";
-  const std::string json =
-      fmt::format(R"({{
+  const std::string json = fmt::format(R"({{
   "settings": {{ "navigation": {{ "agentRadius": 0.3, "agentHeight": 1.8, "agentMaxClimb": 0.4, "agentMaxSlope": 45, "cellSize": 0.2 }} }},
   "objects": [
     {{"name": "Models", "id": "models"}},
@@ -75,6 +76,7 @@ void AimLevel::Load(const Layout& layout) {
       {{"type": "Engine.BoxCollider", "Size": [80, 1, 120]}}, {{"type": "Engine.NavigationStatic"}}]}},
     {wall}
     {soldiers}
+    {switcher}
     {{"name": "Player Marker", "components": [{{"type": "Game.Core.ModelAuthoring", "Side": "Blue", "PoolableType": "Player"}}]}},
     {{"name": "EventSystem", "components": [{{"type": "Engine.EventSystem"}}]}},
     {{"id": "ui", "name": "Canvas", "components": [{{"type": "Engine.RectTransform"}}, {{"type": "Engine.Canvas"}}], "children": [
@@ -106,17 +108,26 @@ void AimLevel::Load(const Layout& layout) {
       "_hitShowDuration": 1.5, "_timeoutDuration": 4, "_slowedTimeScale": 0.25}}]}}
   ]
 }})",
-                  fmt::arg("wall", wall), fmt::arg("soldiers", soldiers), fmt::arg("desktop", desktop));
+                                       fmt::arg("wall", wall), fmt::arg("soldiers", soldiers),
+                                       fmt::arg("desktop", desktop), fmt::arg("switcher", switcher));
   LoadSceneFromJson("AimLevel", json);
   StepFrames(2); // the level starts; one frame later the models are ready
   Aim = Engine::FindObjectOfType<Game::Aim::AimController>();
   View = Engine::FindObjectOfType<Game::Aim::AimControllerView>();
   Cameras = Engine::FindObjectOfType<Game::Aim::CameraManager>();
   Manager = Engine::FindObjectOfType<Game::Aim::ControllerManager>();
-  Game::Core::AddArrowEvent grant;
-  grant.Name = "StandartArrow";
-  grant.Amount = layout.Arrows;
-  Game::Core::MessageBus::Publish(grant);
+  const auto grant = [](const char* name, int amount, int priority) {
+    Game::Core::AddArrowEvent e;
+    e.Name = name;
+    e.Amount = amount;
+    e.Priority = priority;
+    Game::Core::MessageBus::Publish(e);
+  };
+  grant("StandartArrow", layout.Arrows, 0);
+  if (layout.Switcher) {
+    grant("HeavyArrow", 5, 1);
+    grant("FireArrow", 5, 2);
+  }
   for (size_t i = 0; i < layout.Soldiers.size(); ++i) {
     if (!layout.Soldiers[i].Walks) continue;
     auto* agent = Soldiers()[i]->View()->GetGameObject()->GetComponent<Engine::NavMeshAgent>();

@@ -38,6 +38,8 @@ protected:
     float WallZ = 0.0f;
     float WallHeight = 1.0f;
     bool Desktop = false;
+    // An arrow switcher, and fire and heavy arrows besides the standard ones.
+    bool Switcher = false;
     int Arrows = 20;
   };
 

@@ -6,13 +6,16 @@
 #include "game/aiming/SwipeController.h"
 
 #include "game/combat/ArrowModel.h"
+#include "game/combat/ArrowSwitcherView.h"
 #include "game/combat/HumanModel.h"
 #include "game/combat/PlayerModel.h"
 #include "game/combat/events/CombatEvents.h"
 #include "game/combat/items/Arrow.h"
 #include "game/core/MessageBus.h"
 #include "game/views/ArrowView.h"
+#include "game/world/Motions.h"
 
+#include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -93,6 +96,10 @@ TEST_F(ShotPathTest, ASwipeAFullDrawAndTheShootButtonPutAnArrowInTheSoldier) {
   ASSERT_EQ(soldier->Health(), 100.0f);
   ASSERT_NE(Player()->CurrentArrow.Value(), nullptr);
   EXPECT_EQ(Player()->CurrentArrow.Value()->Amount.Value(), 20);
+  // The player's sway is handed to the aim controller, which switches its own motion off.
+  auto* breathe = PlayerCamera()->GetGameObject()->GetComponent<ViewHelpers::Breathe>();
+  ASSERT_NE(breathe, nullptr);
+  EXPECT_FALSE(breathe->IsActive);
 
   // The swipe: the chest (1.0 up) needs heading 12 and the elevation for the drop. One pixel
   // turns 0.02 s x 2 x sensitivity 1 x rotate speed 1 = 0.04 degrees.
@@ -229,6 +236,38 @@ TEST_F(ShotPathTest, MouseAndKeysTurnTheViewAndShoot) {
   StepPhysics(2);
   EXPECT_EQ(Manager->Active(), static_cast<Game::Aim::ControllerBase*>(Manager->_swipeController.Get()));
   EXPECT_FALSE(Engine::Input::CursorLocked());
+}
+
+TEST_F(ShotPathTest, TheWheelQEAndTheNumberKeysTurnTheArrowSwitcher) {
+  Layout layout;
+  layout.Desktop = true;
+  layout.Switcher = true;
+  Load(layout);
+  StepPhysics(1);
+  auto* switcher = Engine::FindObjectOfType<Views::ArrowSwitcherView>();
+  ASSERT_NE(switcher, nullptr);
+  ASSERT_EQ(switcher->SlotCount(), 3); // standard, heavy, fire by priority
+  struct Step {
+    const char* Line;
+    const char* Arrow;
+  };
+  const Step steps[] = {
+      {R"({"frame": 0, "keys": ["E"]})", "HeavyArrow"},
+      {R"({"frame": 0, "mouse": {"x": 640, "y": 360, "scroll": [0, 1]}})", "FireArrow"},
+      {R"({"frame": 0, "keys": ["Q"]})", "HeavyArrow"},
+      {R"({"frame": 0, "keys": ["Alpha1"]})", "StandartArrow"},
+      {R"({"frame": 0, "keys": ["Alpha3"]})", "FireArrow"},
+      {R"({"frame": 0, "mouse": {"x": 640, "y": 360, "scroll": [0, -1]}})", "HeavyArrow"},
+  };
+  for (const Step& step : steps) {
+    Engine::Input::PlayScript(Engine::InputScript::Parse(step.Line, "keys"));
+    StepPhysics(2);
+    ASSERT_NE(Player()->CurrentArrow.Value(), nullptr);
+    EXPECT_EQ(Player()->CurrentArrow.Value()->Name, step.Arrow) << step.Line;
+    EXPECT_EQ(Bow()->CurrentArrow(), Player()->CurrentArrow.Value()) << step.Line;
+  }
+  // A change of arrow interrupts the draw.
+  EXPECT_FALSE(Aim->IsAiming);
 }
 
 } // namespace
