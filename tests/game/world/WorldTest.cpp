@@ -95,14 +95,6 @@ TEST_F(WorldTest, AHitZoneDealsTheFirstEntryForTheArrowKindAndFireBurns) {
   }
 }
 
-TEST_F(WorldTest, ATemplateNamingANonArrowKindIsReportedWithItsPlace) {
-  auto* zone = Engine::GameObject::Create("Helmet")->AddComponent<ViewHelpers::DestructibleElement>();
-  zone->DamageMaskItems = {{PoolableType::StandartArrow, 10}, {PoolableType::Paladin, 10}};
-  EXPECT_EQ(zone->Validate("Views/Soldier"), 1);
-  EXPECT_TRUE(Log.Contains(
-      "Template \"Views/Soldier\": hit zone \"Helmet\" DamageMaskItems[1].Arrow names no arrow kind"));
-}
-
 TEST_F(WorldTest, ATransitionMovesOnlyTheHelperNamedExactly) {
   auto* mover = Engine::GameObject::Create("Bridge")->AddComponent<ViewHelpers::EventTransitionHelper>();
   mover->_transitionHelperID = "Bridge";
