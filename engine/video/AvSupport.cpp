@@ -77,7 +77,9 @@ double Input::Length() const {
 
 double Input::FrameRate() const {
   if (!_format) return 0.0;
-  AVRational rate = _format->streams[_stream]->avg_frame_rate;
+  // The nominal rate; the average one drifts with the container's edit list.
+  AVRational rate = _format->streams[_stream]->r_frame_rate;
+  if (!rate.den || !rate.num) rate = _format->streams[_stream]->avg_frame_rate;
   return rate.den ? av_q2d(rate) : 0.0;
 }
 

@@ -103,8 +103,8 @@ void LocalAdsView::Awake() {
     safe->SetOffsetMin({0, 0});
     safe->SetOffsetMax({0, 0});
   }
-  if (auto* skip = _skipButton.Get()) _skipListener = skip->OnClick.AddListener([this] { OnSkip(); });
-  if (auto* close = _closeButton.Get()) _closeListener = close->OnClick.AddListener([this] { OnClose(); });
+  if (auto* skip = _skipButton.Get()) _skipListener = skip->OnClick.AddListener([this] { Skip(); });
+  if (auto* close = _closeButton.Get()) _closeListener = close->OnClick.AddListener([this] { Close(); });
   if (auto* player = _videoPlayer.Get()) {
     _videoEnd = player->LoopPointReached.Subscribe([this] { OnVideoCompleted(); });
     _videoError = player->ErrorReceived.Subscribe([this](const std::string&) {
@@ -201,13 +201,13 @@ void LocalAdsView::OnVideoCompleted() {
   ShowContainer(_playbackContainer.Get(), _playbackFade.Get(), _playbackTween);
 }
 
-void LocalAdsView::OnSkip() {
+void LocalAdsView::Skip() {
   if (IsClipPlaying()) _videoPlayer->Stop();
   _isSkipped = true;
   ShowContainer(_completionContainer.Get(), _completionFade.Get(), _completionTween);
 }
 
-void LocalAdsView::OnClose() {
+void LocalAdsView::Close() {
   // Copies: a callback may show the next ad, which replaces the stored ones.
   AdCallback finished = _isVideoCompleted ? _finished : nullptr;
   AdCallback skipped = _isSkipped ? _skipped : nullptr;

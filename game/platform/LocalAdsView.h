@@ -44,6 +44,10 @@ public:
             Engine::Color closeButtonColor, AdsInfo::ButtonPosition buttonPosition, float fallbackDuration,
             bool skippable, AdCallback finished, AdCallback skipped, AdCallback failed);
   void Hide();
+  // What the skip and close buttons do; the buttons can be pressed only while their containers
+  // show (the close button sits in the end card).
+  void Skip();
+  void Close();
 
   // Raised when the clip being shown cannot be decoded; the ad goes on as an image-only ad.
   Engine::Signal ClipFailed;
@@ -73,8 +77,6 @@ private:
   friend struct LocalAdsViewFields;
 
   void OnVideoCompleted();
-  void OnSkip();
-  void OnClose();
   void StartImageOnly(float duration);
   void ShowControls();
   void ShowContainer(Engine::GameObject* container, Engine::CanvasGroup* fade, Engine::TweenHandle& running);
