@@ -36,15 +36,14 @@ protected:
     return clip;
   }
 
-  // Plays until the end notification or `seconds` of real time; returns the end notices seen.
-  static int PlayOut(Engine::VideoPlayer* player, double seconds, int& ends) {
+  // Plays until the end or `seconds` of real time; returns the frames played.
+  static int PlayOut(Engine::VideoPlayer* player, double seconds) {
     int frames = 0;
     for (double t = 0; t < seconds && player->IsPlaying(); t += 1.0 / 30.0, ++frames) {
       StepFrames(1, 1.0 / 30.0);
       // The decoder runs ahead on its own thread; give it a moment as a real frame would.
       if (player->IsDecoding()) ::usleep(2000);
     }
-    (void)ends;
     return frames;
   }
 };
@@ -92,7 +91,7 @@ TEST_F(VideoPlayerTest, DecodingFillsTheTextureWithTheClipsPictures) {
   ASSERT_TRUE(player->IsDecoding());
   ASSERT_NE(player->TargetTexture, nullptr);
   const uint64_t firstVersion = player->TargetTexture->Version();
-  PlayOut(player, 5.0, ends);
+  PlayOut(player, 5.0);
   EXPECT_FALSE(player->IsPlaying());
   EXPECT_EQ(ends, 1);
   // Most of the 90 pictures reached the texture (a late frame may skip some).
