@@ -198,7 +198,9 @@ struct GlRenderBackend::State {
 
   GLuint TextureName(const Texture* texture) {
     if (!texture || texture->Width() == 0 || texture->Height() == 0) return White;
-    if (texture->BackendHandle && texture->BackendVersion == texture->Version())
+    // The uploaded copy is current while neither the pixels nor the quality's texture size changed.
+    const uint64_t wanted = texture->Version() + (Texture::LimitGeneration() << 40);
+    if (texture->BackendHandle && texture->BackendVersion == wanted)
       return Textures[texture->BackendHandle - 1].Name;
     if (!texture->BackendHandle) {
       uint32_t slot;
@@ -216,9 +218,15 @@ struct GlRenderBackend::State {
     GLuint name = Textures[texture->BackendHandle - 1].Name;
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture->Pixels().data());
-    texture->BackendVersion = texture->Version();
+    if (Texture::MipmapLimit() > 0) {
+      int width = 0, height = 0;
+      const std::vector<uint8_t> reduced = Texture::Reduced(*texture, Texture::MipmapLimit(), width, height);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, reduced.data());
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, texture->Pixels().data());
+    }
+    texture->BackendVersion = wanted;
     return name;
   }
 

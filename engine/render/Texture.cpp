@@ -1,6 +1,9 @@
 #include "engine/render/Texture.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+
+#include <algorithm>
 
 #include <stb_image.h>
 
@@ -8,7 +11,11 @@ namespace Engine {
 
 namespace {
 Texture::ReleaseHook g_releaseHook = nullptr;
-}
+const bool s_limitReset = [] {
+  Application::RegisterResetHook([] { Texture::SetMipmapLimit(0); });
+  return true;
+}();
+} // namespace
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba) {
   SetPixels(width, height, std::move(rgba));
@@ -22,6 +29,42 @@ Texture::~Texture() {
 }
 
 void Texture::SetReleaseHook(ReleaseHook hook) { g_releaseHook = hook; }
+
+void Texture::SetMipmapLimit(int levels) {
+  levels = std::clamp(levels, 0, 4);
+  if (levels == s_mipmapLimit) return;
+  s_mipmapLimit = levels;
+  ++s_limitGeneration;
+}
+
+std::vector<uint8_t> Texture::Reduced(const Texture& texture, int levels, int& width, int& height) {
+  std::vector<uint8_t> pixels = texture.Pixels();
+  width = texture.Width();
+  height = texture.Height();
+  for (int level = 0; level < levels && (width > 1 || height > 1); ++level) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    std::vector<uint8_t> half(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 4; ++c) {
+          int sum = 0, n = 0;
+          for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx) {
+              const int sx = std::min(width - 1, x * 2 + dx), sy = std::min(height - 1, y * 2 + dy);
+              sum += pixels[(static_cast<size_t>(sy) * static_cast<size_t>(width) + static_cast<size_t>(sx)) *
+                                4 +
+                            static_cast<size_t>(c)];
+              ++n;
+            }
+          half[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 +
+               static_cast<size_t>(c)] = static_cast<uint8_t>(sum / n);
+        }
+    pixels = std::move(half);
+    width = w;
+    height = h;
+  }
+  return pixels;
+}
 
 std::shared_ptr<Texture> Texture::Solid(int width, int height, uint32_t rgba) {
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);

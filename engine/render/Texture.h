@@ -40,11 +40,22 @@ public:
   using ReleaseHook = void (*)(uint32_t handle);
   static void SetReleaseHook(ReleaseHook hook);
 
+  // Mip levels dropped from every texture when it goes to the GPU (0 full size, 1 half, 2 a
+  // quarter): the graphics quality's texture size. A change makes every texture upload again.
+  static int MipmapLimit() { return s_mipmapLimit; }
+  static void SetMipmapLimit(int levels);
+  // Changes whenever the limit does; backends compare it with what they uploaded.
+  static uint64_t LimitGeneration() { return s_limitGeneration; }
+  // The pixels at the current limit (each step halves both sides, at least one pixel).
+  static std::vector<uint8_t> Reduced(const Texture& texture, int levels, int& width, int& height);
+
 private:
   int _width = 0;
   int _height = 0;
   std::vector<uint8_t> _pixels;
   uint64_t _version = 1;
+  static inline int s_mipmapLimit = 0;
+  static inline uint64_t s_limitGeneration = 0;
 };
 
 template <> struct ResourceLoader<Texture> {
