@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/CrashHandler.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/RunStats.h"
@@ -11,12 +12,16 @@
 #include "engine/device/Platform.h"
 #include "engine/math/Random.h"
 #include "engine/render/Renderer.h"
+#include "game/platform/AnalyticsPlatform.h"
 #include "game/services/DataReports.h"
 
 #include <fmt/format.h>
 
+#include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -39,6 +44,36 @@ void PrintSummary(int frames) {
   std::cout << line << std::endl;
 }
 
+// Crash reports go to the data directory and carry the scene the game was in.
+void InstallCrashReports() {
+  Engine::CrashHandler::Install(
+      (std::filesystem::path(Engine::Paths::PersistentDataPath()) / Engine::CrashHandler::FolderName).string());
+  Engine::SceneManager::AddActiveSceneChangedHandler([](const std::string&, Engine::Scene* next) {
+    Engine::CrashHandler::SetContext("scene", next ? next->Name() : std::string());
+  });
+}
+
+void ConfigureAnalytics(const App::Options& options) {
+  using Services::Analytics::AnalyticsPlatform;
+  AnalyticsPlatform::Settings settings = AnalyticsPlatform::ReadSettings(Engine::Paths::PersistentDataPath());
+  if (!options.AnalyticsUrl.empty()) settings.CollectorUrl = options.AnalyticsUrl;
+  AnalyticsPlatform::Configure(settings);
+  if (options.AnalyticsCheckFail)
+    AnalyticsPlatform::ForceDependencyStatus(Services::Analytics::DependencyStatus::UnavailableOther);
+}
+
+// The deliberate crash of --crash-test, a few frames in so that the report names a scene.
+void ArmCrashTest(const std::string& kind) {
+  if (kind.empty()) return;
+  static std::string s_kind = kind;
+  Engine::Application::RegisterSystem(Engine::FramePhase::Draw, 1000, [] {
+    if (Engine::Time::FrameCount() < 3) return;
+    Engine::Log::Error("Crash test: crashing on purpose ({})", s_kind);
+    if (s_kind == "exception") throw std::runtime_error("crash test");
+    std::raise(SIGSEGV);
+  });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +83,8 @@ int main(int argc, char** argv) {
   Engine::Log::SetLevel(options.LogLevel);
   if (!options.DataDir.empty()) Engine::Paths::SetPersistentDataPath(options.DataDir);
   if (options.Seed) Engine::Random::InitState(*options.Seed);
+  InstallCrashReports();
+  ConfigureAnalytics(options);
 
   // Support commands: read (and on a first run create) the player's files as the game does, print
   // them as JSON and leave.
@@ -71,6 +108,7 @@ int main(int argc, char** argv) {
   platform.InputScript = options.Input;
   if (!Engine::Platform::Start(platform)) return 2;
   Engine::SceneManager::LoadScene(scene);
+  ArmCrashTest(options.CrashTest);
 
   Engine::Application::RunOptions run;
   run.Frames = screenshot && options.Frames < 0 ? 3 : options.Frames;
@@ -78,7 +116,13 @@ int main(int argc, char** argv) {
   int frames = Engine::Application::Run(run);
   int exitCode = 0;
   if (screenshot && !Engine::Renderer::SaveScreenshot(options.Screenshot)) exitCode = 1;
-  if (Engine::Platform::IsHeadless()) PrintSummary(frames);
+  // Events of the last moments (a level that just ended) get a short chance to reach the collector.
+  Services::Analytics::AnalyticsPlatform::Flush(3.0);
+  if (Engine::Platform::IsHeadless()) {
+    if (Engine::Scene* active = Engine::SceneManager::ActiveScene()) Engine::RunStats::SetText("active_scene", active->Name());
+    PrintSummary(frames);
+  }
+  Services::Analytics::AnalyticsPlatform::Shutdown();
   Engine::Application::Shutdown();
   Engine::Platform::Stop();
   return exitCode;

@@ -2,11 +2,11 @@
 
 #include "game/core/SizeToParent.h"
 #include "game/services/CompositeFormat.h"
+#include "game/services/ScreenManager.h"
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/device/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
 #include "engine/rx/Scheduler.h"
@@ -96,13 +96,8 @@ LocalAdsView::LocalAdsView(const LocalAdsView& other)
 
 void LocalAdsView::Awake() {
   // The controls keep clear of notches: the safe-area container spans the screen's safe area.
-  if (auto* safe = _safeArea.Get()) {
-    const Engine::Rect area = Engine::Screen::SafeArea();
-    const float w = float(std::max(1, Engine::Screen::Width())), h = float(std::max(1, Engine::Screen::Height()));
-    safe->SetAnchors({area.x / w, area.y / h}, {(area.x + area.width) / w, (area.y + area.height) / h});
-    safe->SetOffsetMin({0, 0});
-    safe->SetOffsetMax({0, 0});
-  }
+  if (auto* safe = _safeArea.Get())
+    if (auto* screen = Utils::ScreenManager::Instance()) screen->FitToSafeArea(*safe);
   if (auto* skip = _skipButton.Get()) _skipListener = skip->OnClick.AddListener([this] { Skip(); });
   if (auto* close = _closeButton.Get()) _closeListener = close->OnClick.AddListener([this] { Close(); });
   if (auto* player = _videoPlayer.Get()) {

@@ -1,0 +1,76 @@
+#pragma once
+// The analytics platform the game reports to, on the desktop: events go to the outbox in the
+// data directory at once, and, when a collector address is configured, an uploader sends them on.
+// Start-up checks its dependencies off the main thread and creates its app only when they are
+// there; until then events are not recorded (as with a platform that never started).
+#include "game/platform/AnalyticsParameter.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Services::Analytics {
+
+class AnalyticsOutbox;
+class AnalyticsUploader;
+
+enum class DependencyStatus {
+  Available,
+  UnavailableDisabled,
+  UnavailableInvalid,
+  UnavailableMissing,
+  UnavailablePermission,
+  UnavailableUpdating,
+  UnavailableOther,
+};
+
+const char* DependencyStatusName(DependencyStatus status);
+
+class AnalyticsPlatform {
+public:
+  // The settings file in the data directory: {"CollectorUrl": "http://...", "OutboxCap": 1000}.
+  static constexpr const char* SettingsFileName = "AnalyticsSettings.json";
+
+  struct Settings {
+    std::string CollectorUrl; // empty: events stay in the outbox
+    size_t OutboxCap = 1000;
+    double FirstRetrySeconds = 2.0;
+    double MaxRetrySeconds = 300.0;
+  };
+
+  // The settings file's values (defaults for what it lacks or when it is absent or unreadable).
+  static Settings ReadSettings(const std::string& dataDirectory);
+  static void Configure(Settings settings);
+  static const Settings& CurrentSettings();
+
+  static void SetLogLevelDebug();
+  static bool IsDebugLogging();
+
+  // Checks the dependencies on a thread of its own; `continuation` gets the status on the main
+  // thread (at the start of a frame), whenever the check is done.
+  static void CheckDependenciesAsync(std::function<void(DependencyStatus)> continuation);
+  // The check's answer in tests and with --analytics-check-fail; none: really check.
+  static void ForceDependencyStatus(std::optional<DependencyStatus> status);
+  // What the check finds now, on the calling thread.
+  static DependencyStatus CheckDependencies();
+
+  // Opens the outbox and, with a collector address, starts the uploader.
+  static bool CreateDefaultApp();
+  static bool IsAppCreated();
+
+  // Records an event: name, parameters, time and the scene it happened in.
+  static void LogEvent(const std::string& name, const AnalyticsParameters& parameters);
+
+  static AnalyticsOutbox* Outbox();
+  static AnalyticsUploader* Uploader();
+
+  // Gives the uploader up to `seconds` to deliver what is waiting (at the end of a run); returns
+  // at once without a collector, and early when the collector fails.
+  static void Flush(double seconds);
+
+  // Stops the uploader and forgets the app (application end, engine reset).
+  static void Shutdown();
+};
+
+} // namespace Services::Analytics
