@@ -107,7 +107,11 @@ int main(int argc, char** argv) {
   platform.SafeArea = options.SafeArea;
   platform.InputScript = options.Input;
   if (!Engine::Platform::Start(platform)) return 2;
-  Engine::SceneManager::LoadScene(scene);
+  if (!Engine::SceneManager::LoadScene(scene)) {
+    Engine::Application::Shutdown();
+    Engine::Platform::Stop();
+    return 1;
+  }
   ArmCrashTest(options.CrashTest);
 
   Engine::Application::RunOptions run;

@@ -1,5 +1,6 @@
 #include "engine/assets/Resources.h"
 
+#include "engine/assets/JsonText.h"
 #include "engine/assets/SceneReader.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -48,9 +49,10 @@ std::shared_ptr<nlohmann::json> ParseJsonFile(const std::string& file, std::stri
     error = file + ": the file cannot be read";
     return nullptr;
   }
-  auto doc = std::make_shared<nlohmann::json>(nlohmann::json::parse(text, nullptr, false));
-  if (doc->is_discarded()) {
-    error = file + ": not valid JSON";
+  auto doc = std::make_shared<nlohmann::json>();
+  std::string why;
+  if (!ParseJsonText(text, *doc, why)) {
+    error = file + ": not valid JSON (" + why + ")";
     return nullptr;
   }
   return doc;

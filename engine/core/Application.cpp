@@ -65,6 +65,7 @@ void Application::Frame(double realDelta) {
   SceneManager::SetInFrame(true);
   RunPhase(FramePhase::Input);
   Time::BeginFrame(realDelta);
+  Scheduler::Main().BeginFrame();
   Scheduler::Main().SetTime(Time::GameTime(), Time::UnscaledTime());
   Lifecycle::RunStarts();
 

@@ -53,12 +53,27 @@ void Scene::RemoveRoot(Transform* root) {
 void Scene::RegisterComponent(Component* component) {
   Entry entry{component->_creationOrder, component};
   if (_components.empty() || _components.back().Order < entry.Order) {
+    // Past the end of any walk in progress, so it is safe at any time.
     _components.push_back(entry);
     return;
   }
+  if (_walking > 0) {
+    _pending.push_back(entry);
+    return;
+  }
+  InsertInOrder(entry);
+}
+
+void Scene::InsertInOrder(const Entry& entry) {
   auto at = std::lower_bound(_components.begin(), _components.end(), entry.Order,
                              [](const Entry& e, uint64_t order) { return e.Order < order; });
   _components.insert(at, entry);
+}
+
+void Scene::MergePending() {
+  std::vector<Entry> pending = std::move(_pending);
+  _pending.clear();
+  for (const Entry& entry : pending) InsertInOrder(entry);
 }
 
 void Scene::UnregisterComponent(Component* component) {
@@ -67,10 +82,13 @@ void Scene::UnregisterComponent(Component* component) {
   if (at != _components.end() && at->Target == component) {
     at->Target = nullptr;
     ++_deadEntries;
+    return;
   }
+  std::erase_if(_pending, [component](const Entry& e) { return e.Target == component; });
 }
 
 void Scene::Compact() {
+  if (_walking == 0 && !_pending.empty()) MergePending();
   if (_deadEntries == 0) return;
   _components.erase(std::remove_if(_components.begin(), _components.end(),
                                    [](const Entry& e) { return e.Target == nullptr; }),

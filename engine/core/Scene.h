@@ -34,9 +34,16 @@ public:
   void SetSettings(const nlohmann::json& settings);
 
   // Calls `f(component)` for every live component in creation order. Components added during the
-  // walk are not visited.
-  template <class F>
-  void ForEachComponent(F&& f) {
+  // walk are not visited; ones that belong before the end of the list (an older object moved in
+  // from another scene) wait aside until the outermost walk ends, so no index shifts under it.
+  template <class F> void ForEachComponent(F&& f) {
+    struct WalkGuard {
+      Scene* Owner;
+      explicit WalkGuard(Scene* owner) : Owner(owner) { ++Owner->_walking; }
+      ~WalkGuard() {
+        if (--Owner->_walking == 0 && !Owner->_pending.empty()) Owner->MergePending();
+      }
+    } guard(this);
     const size_t count = _components.size();
     for (size_t i = 0; i < count; ++i)
       if (Component* c = _components[i].Target) f(c);
@@ -62,12 +69,16 @@ private:
     uint64_t Order;
     Component* Target;
   };
+  void InsertInOrder(const Entry& entry);
+  void MergePending();
 
   std::string _name;
   bool _running = false;
   std::vector<std::unique_ptr<GameObject>> _objects;
   std::vector<Transform*> _roots;
   std::vector<Entry> _components;
+  std::vector<Entry> _pending; // registered mid-walk out of order; merged when the walk ends
+  int _walking = 0;            // ForEachComponent calls on the stack
   size_t _deadEntries = 0;
   std::unique_ptr<nlohmann::json> _settings;
 };

@@ -34,6 +34,7 @@ struct State {
   std::vector<std::pair<int, SceneManager::ActiveSceneChangedHandler>> Handlers;
   int NextHandlerId = 1;
   std::string DeferredLoad;
+  std::shared_ptr<nlohmann::json> DeferredDoc; // the deferred scene's file, parsed when asked for
   std::vector<PendingLoad> Loads;
   bool InFrame = false;
 
@@ -104,11 +105,15 @@ bool SceneManager::LoadScene(const std::string& name) {
     Log::Error("Scene \"{}\" could not be loaded: there is no scene of that name", name);
     return false;
   }
+  // A scene file that cannot be parsed fails the load and leaves the current scene in place.
+  const bool fromFile = S().Builders.count(name) == 0;
+  auto doc = ParseSceneFile(name);
+  if (fromFile && !doc) return false;
   if (S().InFrame) {
     S().DeferredLoad = name;
+    S().DeferredDoc = std::move(doc);
     return true;
   }
-  auto doc = ParseSceneFile(name);
   Activate(BuildScene(name, doc.get()));
   return true;
 }
@@ -176,14 +181,23 @@ void SceneManager::ProcessPending() {
   if (!s.DeferredLoad.empty()) {
     std::string name = std::move(s.DeferredLoad);
     s.DeferredLoad.clear();
-    LoadScene(name);
+    auto doc = std::move(s.DeferredDoc);
+    Activate(BuildScene(name, doc.get()));
   }
   for (size_t i = 0; i < s.Loads.size();) {
     PendingLoad& load = s.Loads[i];
     if (!load.Built && load.Parse.valid() &&
         load.Parse.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
       auto doc = load.Parse.get();
-      load.Built = BuildScene(load.Operation->_sceneName, doc.get());
+      const std::string& name = load.Operation->_sceneName;
+      if (!doc && S().Builders.count(name) == 0) {
+        // The worker logged why the file could not be parsed; the current scene stays.
+        load.Operation->_failed = true;
+        load.Operation->_done = true;
+        s.Loads.erase(s.Loads.begin() + static_cast<long>(i));
+        continue;
+      }
+      load.Built = BuildScene(name, doc.get());
       load.Operation->_progress = 0.9f;
     }
     if (load.Built && load.Operation->AllowSceneActivation) {
@@ -205,6 +219,7 @@ void SceneManager::UnloadAll() {
     if (load.Parse.valid()) load.Parse.wait();
   s.Loads.clear();
   s.DeferredLoad.clear();
+  s.DeferredDoc.reset();
   Lifecycle::DestroySceneObjects(s.Active.get());
   Lifecycle::DestroySceneObjects(s.Persistent.get());
 }

@@ -44,8 +44,11 @@ public:
 
   static bool SceneExists(const std::string& name);
   // Replaces the active scene. Outside a frame it happens at once; during a frame, at its end.
-  // Returns false (and logs an error naming it) for an unknown scene.
+  // Returns false (and logs an error naming it) for an unknown scene or a scene file that cannot
+  // be parsed (the error gives line and column); the current scene then stays.
   static bool LoadScene(const std::string& name);
+  // Parses the file on a worker and builds the scene at a later frame's end; the operation ends
+  // Failed() when the scene is unknown or its file cannot be parsed.
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
   // Replaces the active scene with an empty one of that name.
   static Scene* LoadEmptyScene(const std::string& name);

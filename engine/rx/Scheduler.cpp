@@ -17,8 +17,7 @@ constexpr std::size_t kSweepThreshold = 256;
 } // namespace
 
 // Orders the heaps so that the earliest due (then the earliest scheduled) is on top.
-template <class Entry>
-static bool Later(const Entry& a, const Entry& b) {
+template <class Entry> static bool Later(const Entry& a, const Entry& b) {
   if (a.Due != b.Due) return a.Due > b.Due;
   return a.Sequence > b.Sequence;
 }
@@ -36,7 +35,8 @@ Disposable Scheduler::Timer(float seconds, std::function<void()> callback, TimeK
   return AddTimer(seconds, -1.0, std::move(callback), kind);
 }
 
-Disposable Scheduler::Timer(float dueSeconds, float periodSeconds, std::function<void()> callback, TimeKind kind) {
+Disposable Scheduler::Timer(float dueSeconds, float periodSeconds, std::function<void()> callback,
+                            TimeKind kind) {
   double period = periodSeconds;
   if (std::isnan(period) || period < 0.0) {
     Log::Error("Scheduler: invalid timer period {}; the timer repeats every frame", periodSeconds);
@@ -49,13 +49,17 @@ Disposable Scheduler::Interval(float periodSeconds, std::function<void()> callba
   return Timer(periodSeconds, periodSeconds, std::move(callback), kind);
 }
 
-Disposable Scheduler::NextFrame(std::function<void()> callback) { return AddFrame(1, false, std::move(callback)); }
+Disposable Scheduler::NextFrame(std::function<void()> callback) {
+  return AddFrame(1, false, std::move(callback));
+}
 
 Disposable Scheduler::AfterFrames(int frames, std::function<void()> callback) {
   return AddFrame(std::max(frames, 1), false, std::move(callback));
 }
 
-Disposable Scheduler::EveryUpdate(std::function<void()> callback) { return AddFrame(1, true, std::move(callback)); }
+Disposable Scheduler::EveryUpdate(std::function<void()> callback) {
+  return AddFrame(1, true, std::move(callback));
+}
 
 Disposable Scheduler::MakeTimerHandle() {
   // Counting cancellations lets Update sweep the heaps when most of what they hold is dead.
@@ -102,8 +106,15 @@ Disposable Scheduler::AddFrame(int frames, bool repeat, std::function<void()> ca
     return Disposable();
   }
   Disposable handle{std::function<void()>()};
-  _frames.push_back(FrameEntry{frames, repeat, handle, std::move(callback)});
+  // Inside an Update the frame in progress counts as the current one, so nothing runs in it.
+  _frames.push_back(
+      FrameEntry{_frame + static_cast<std::uint64_t>(frames), repeat, handle, std::move(callback)});
   return handle;
+}
+
+void Scheduler::BeginFrame() {
+  ++_frame;
+  _frameBegun = true;
 }
 
 void Scheduler::SetTime(double gameTime, double realTime) {
@@ -117,6 +128,8 @@ void Scheduler::Update(double gameTime, double realTime) {
     return;
   }
   _updating = true;
+  if (!_frameBegun) ++_frame;
+  _frameBegun = false;
   _gameTime = gameTime;
   _realTime = realTime;
   // Frame callbacks added from here on (by timers or other frame callbacks) wait for the next Update.
@@ -177,7 +190,7 @@ void Scheduler::RunFrames(std::size_t count) {
   for (std::size_t i = 0; i < count && i < _frames.size(); ++i) {
     FrameEntry& entry = _frames[i];
     if (entry.Handle.IsDisposed()) continue;
-    if (!entry.Repeat && --entry.FramesLeft > 0) continue;
+    if (entry.DueFrame > _frame) continue;
     if (!entry.Repeat) entry.Handle.MarkDisposed();
     // Moved out for the call: the callback may append to _frames and move the vector.
     std::function<void()> callback = std::move(entry.Callback);

@@ -38,12 +38,20 @@ public:
   // Repeating every period, the first after one period.
   Disposable Interval(float periodSeconds, std::function<void()> callback, TimeKind kind = TimeKind::Game);
 
-  // Runs at the next Update (never the one in progress when scheduled from a callback).
+  // Frame callbacks count frames, not Updates: one scheduled during a frame (in a hook, before
+  // that frame's Update) waits for the next frame. The loop marks each frame with BeginFrame; an
+  // Update without a BeginFrame since the last one (a test driving the scheduler alone) counts as
+  // a frame of its own.
+  //
+  // Runs in the next frame's Update (never the current frame's, nor the one in progress).
   Disposable NextFrame(std::function<void()> callback);
-  // Runs at the n-th Update from now (n below 1 counts as 1).
+  // Runs in the Update of the n-th frame from now (n below 1 counts as 1).
   Disposable AfterFrames(int frames, std::function<void()> callback);
-  // Runs at every Update from the next one on until disposed.
+  // Runs at every Update from the next frame on until disposed.
   Disposable EveryUpdate(std::function<void()> callback);
+
+  // Starts a new frame; the loop calls this once per frame before any hook runs.
+  void BeginFrame();
 
   // Sets the clocks new timers count from, without firing anything. The loop calls this when the
   // frame's time advances so that timers made in hooks count from this frame's time.
@@ -75,7 +83,7 @@ private:
     std::uint32_t Slot;
   };
   struct FrameEntry {
-    int FramesLeft; // Updates still to wait; unused when repeating
+    std::uint64_t DueFrame; // first frame whose Update runs it
     bool Repeat;
     Disposable Handle;
     std::function<void()> Callback;
@@ -106,6 +114,8 @@ private:
   std::uint64_t _nextSequence = 0;
   double _gameTime = 0.0;
   double _realTime = 0.0;
+  std::uint64_t _frame = 0;
+  bool _frameBegun = false;           // BeginFrame ran since the last Update
   std::uint64_t _clearGeneration = 0; // tells a running timer that Clear happened during its call
   bool _updating = false;
 };

@@ -2,6 +2,7 @@
 // Multicast callbacks. `Observable<T>` is the subscribe-only face handed to listeners; `Subject<T>`
 // adds the raising side. Handlers run in subscription order; a handler may dispose itself or any
 // other subscription, subscribe new ones (first called on the next value) or raise again.
+// Main thread only; a stream other threads touch is a `ConcurrentSubject<T>`.
 #include "engine/rx/Disposable.h"
 
 #include <cstddef>

@@ -51,16 +51,10 @@ void GameCore::OnDestroy() {
 void GameCore::ConvertAuthorings() {
   for (ModelAuthoring* authoring : Engine::FindObjectsOfType<ModelAuthoring>()) authoring->Convert();
 
-  // Counted in frames, not scheduler runs: the conversion usually runs in the start phase, before
-  // this frame's timers, and the handlers must wait for the next frame.
-  const int64_t conversionFrame = Engine::Time::FrameCount();
-  auto pending = std::make_shared<Engine::Disposable>();
-  *pending = Engine::Scheduler::Main().EveryUpdate([this, conversionFrame, pending] {
-    if (Engine::Time::FrameCount() <= conversionFrame) return;
-    pending->Dispose();
+  // The handlers hear of it in the next frame, once every converted model has settled in.
+  _subscriptions.Add(Engine::Scheduler::Main().NextFrame([this] {
     if (AuthoringCompleted.HasObservers()) AuthoringCompleted.OnNext();
-  });
-  _subscriptions.Add(*pending);
+  }));
 }
 
 std::string GameCore::DefaultVariantName(const std::string& modelClassName) {

@@ -5,7 +5,7 @@
 namespace Game::Core {
 
 void MessageHub::Publish(const GameEvent& evnt) {
-  std::shared_ptr<Engine::Subject<GameEvent>> subject;
+  std::shared_ptr<Engine::ConcurrentSubject<GameEvent>> subject;
   {
     std::lock_guard lock(_mutex);
     auto it = _streams.find(typeid(evnt));
@@ -16,15 +16,15 @@ void MessageHub::Publish(const GameEvent& evnt) {
   subject->OnNext(evnt);
 }
 
-std::shared_ptr<Engine::Subject<GameEvent>> MessageHub::StreamFor(std::type_index type) {
+std::shared_ptr<Engine::ConcurrentSubject<GameEvent>> MessageHub::StreamFor(std::type_index type) {
   std::lock_guard lock(_mutex);
   auto& slot = _streams[type];
-  if (!slot) slot = std::make_shared<Engine::Subject<GameEvent>>();
+  if (!slot) slot = std::make_shared<Engine::ConcurrentSubject<GameEvent>>();
   return slot;
 }
 
 void MessageHub::Clear() {
-  std::vector<std::shared_ptr<Engine::Subject<GameEvent>>> dropped;
+  std::vector<std::shared_ptr<Engine::ConcurrentSubject<GameEvent>>> dropped;
   {
     std::lock_guard lock(_mutex);
     dropped.reserve(_streams.size());

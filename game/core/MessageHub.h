@@ -5,7 +5,7 @@
 #include "game/core/GameEvent.h"
 
 #include "engine/rx/Disposable.h"
-#include "engine/rx/Subject.h"
+#include "engine/rx/ConcurrentSubject.h"
 
 #include <cstddef>
 #include <functional>
@@ -22,7 +22,7 @@ namespace Game::Core {
 template <class T>
 class EventStream {
 public:
-  explicit EventStream(std::shared_ptr<Engine::Subject<GameEvent>> subject) : _subject(std::move(subject)) {}
+  explicit EventStream(std::shared_ptr<Engine::ConcurrentSubject<GameEvent>> subject) : _subject(std::move(subject)) {}
 
   // The handler runs for every event of exactly class T published from now on.
   Engine::Disposable Subscribe(std::function<void(const T&)> handler) {
@@ -31,7 +31,7 @@ public:
   }
 
 private:
-  std::shared_ptr<Engine::Subject<GameEvent>> _subject;
+  std::shared_ptr<Engine::ConcurrentSubject<GameEvent>> _subject;
 };
 
 class MessageHub {
@@ -57,10 +57,10 @@ public:
   std::size_t StreamCount() const;
 
 private:
-  std::shared_ptr<Engine::Subject<GameEvent>> StreamFor(std::type_index type);
+  std::shared_ptr<Engine::ConcurrentSubject<GameEvent>> StreamFor(std::type_index type);
 
   mutable std::mutex _mutex;
-  std::unordered_map<std::type_index, std::shared_ptr<Engine::Subject<GameEvent>>> _streams;
+  std::unordered_map<std::type_index, std::shared_ptr<Engine::ConcurrentSubject<GameEvent>>> _streams;
 };
 
 } // namespace Game::Core

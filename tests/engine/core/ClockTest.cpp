@@ -2,8 +2,13 @@
 #include "support/EngineTest.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/rx/Scheduler.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace Tests {
 namespace {
@@ -13,7 +18,8 @@ class ClockTest : public EngineTest {};
 TEST_F(ClockTest, GameTimersStandStillAtTimeScaleZeroWhileRealTimersRun) {
   int game = 0, real = 0;
   Engine::Scheduler::Main().Timer(1.0f, [&] { ++game; });
-  Engine::Scheduler::Main().Timer(1.0f, [&] { ++real; }, Engine::TimeKind::Real);
+  Engine::Scheduler::Main().Timer(
+      1.0f, [&] { ++real; }, Engine::TimeKind::Real);
   Engine::Time::SetTimeScale(0.0f);
   AdvanceRealTime(2.0);
   EXPECT_EQ(game, 0);
@@ -33,6 +39,31 @@ TEST_F(ClockTest, TimerDisposedInItsOwnCallbackFiresOnce) {
   });
   AdvanceRealTime(1.0);
   EXPECT_EQ(fired, 1);
+}
+
+// Frame callbacks made from a hook wait for a later frame, never the current frame's timer pass.
+class FrameCallbackMaker : public Engine::Behaviour {
+public:
+  std::vector<int64_t> MadeIn, NextFired, AfterTwoFired;
+  void Start() override { Make(); }
+  void Update() override {
+    if (Engine::Time::FrameCount() == 3) Make();
+  }
+
+private:
+  void Make() {
+    MadeIn.push_back(Engine::Time::FrameCount());
+    Engine::Scheduler::Main().NextFrame([this] { NextFired.push_back(Engine::Time::FrameCount()); });
+    Engine::Scheduler::Main().AfterFrames(2, [this] { AfterTwoFired.push_back(Engine::Time::FrameCount()); });
+  }
+};
+
+TEST_F(ClockTest, NextFrameFromAHookRunsInTheNextFrame) {
+  auto* maker = Engine::GameObject::Create("Maker")->AddComponent<FrameCallbackMaker>();
+  StepFrames(8);
+  ASSERT_EQ(maker->MadeIn, (std::vector<int64_t>{1, 3}));
+  EXPECT_EQ(maker->NextFired, (std::vector<int64_t>{2, 4}));
+  EXPECT_EQ(maker->AfterTwoFired, (std::vector<int64_t>{3, 5}));
 }
 
 TEST_F(ClockTest, FrameDeltaIsClampedAndScaled) {

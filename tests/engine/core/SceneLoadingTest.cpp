@@ -92,6 +92,27 @@ TEST_F(SceneLoadingTest, UnknownSceneIsReportedByName) {
   EXPECT_TRUE(Log.Contains("Scene \"Nowhere\" could not be loaded: there is no scene of that name"));
 }
 
+// tests/assets/scenes/BrokenSyntax.json closes a list with a brace on line 3, column 38.
+TEST_F(SceneLoadingTest, ASceneFileThatCannotBeParsedFailsTheLoadAndNamesTheSpot) {
+  Engine::SceneManager::LoadEmptyScene("Before");
+  EXPECT_FALSE(Engine::SceneManager::LoadScene("BrokenSyntax"));
+  EXPECT_EQ(Engine::SceneManager::ActiveScene()->Name(), "Before");
+  EXPECT_TRUE(Log.ContainsPart("BrokenSyntax.json: not valid JSON"));
+  EXPECT_TRUE(Log.ContainsPart("line 3, column 38"));
+
+  Log.Clear();
+  auto op = Engine::SceneManager::LoadSceneAsync("BrokenSyntax");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!op->IsDone() && std::chrono::steady_clock::now() < deadline) {
+    StepFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_TRUE(op->Failed());
+  EXPECT_EQ(Engine::SceneManager::ActiveScene()->Name(), "Before");
+  EXPECT_TRUE(Log.ContainsPart("line 3, column 38"));
+}
+
 TEST_F(SceneLoadingTest, BackgroundLoadHoldsAtNineTenthsAndKeepsSurvivors) {
   Engine::SceneManager::LoadEmptyScene("First");
   Engine::GameObject* survivor = Engine::GameObject::Create("Survivor");

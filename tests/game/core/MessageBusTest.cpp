@@ -153,5 +153,33 @@ TEST_F(MessageBusTest, StreamsMadeFromManyThreadsAtOnceStayOnePerClass) {
   EXPECT_EQ(heard, 1);
 }
 
+// The main thread publishes while another thread keeps subscribing to and leaving the same stream:
+// every publication reaches the subscriber that stays, and the churning ones are really called.
+TEST_F(MessageBusTest, PublishesWhileAnotherThreadSubscribesAndDisposes) {
+  MessageHub hub;
+  int steady = 0;
+  auto s = hub.OnEvent<ProbeEvent>().Subscribe([&](const ProbeEvent&) { ++steady; });
+  std::atomic<bool> stop{false};
+  std::atomic<int> churnHeard{0};
+  std::atomic<int> churned{0};
+  std::thread churn([&] {
+    while (!stop) {
+      auto handle = hub.OnEvent<ProbeEvent>().Subscribe([&](const ProbeEvent&) { ++churnHeard; });
+      std::this_thread::yield();
+      handle.Dispose();
+      ++churned;
+    }
+  });
+  int published = 0;
+  while (published < 5000 || churned < 100 || churnHeard == 0) {
+    hub.Publish(ProbeEvent());
+    ++published;
+  }
+  stop = true;
+  churn.join();
+  EXPECT_EQ(steady, published);
+  EXPECT_GT(churnHeard.load(), 0);
+}
+
 } // namespace
 } // namespace Tests
