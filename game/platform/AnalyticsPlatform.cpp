@@ -31,6 +31,7 @@ struct State {
   std::unique_ptr<AnalyticsOutbox> Outbox;
   std::unique_ptr<AnalyticsUploader> Uploader;
   std::optional<DependencyStatus> Forced;
+  double ForcedDelay = 0.0;
   bool Debug = false;
   std::vector<std::thread> Checks;
   int Generation = 0;
@@ -46,6 +47,7 @@ const bool g_hooks = [] {
     AnalyticsPlatform::Shutdown();
     S().Settings = {};
     S().Forced.reset();
+    S().ForcedDelay = 0.0;
     S().Debug = false;
   });
   return true;
@@ -110,15 +112,23 @@ const AnalyticsPlatform::Settings& AnalyticsPlatform::CurrentSettings() { return
 void AnalyticsPlatform::SetLogLevelDebug() { S().Debug = true; }
 bool AnalyticsPlatform::IsDebugLogging() { return S().Debug; }
 
-void AnalyticsPlatform::ForceDependencyStatus(std::optional<DependencyStatus> status) {
+void AnalyticsPlatform::ForceDependencyStatus(std::optional<DependencyStatus> status, double delaySeconds) {
   std::lock_guard lock(S().Mutex);
   S().Forced = status;
+  S().ForcedDelay = delaySeconds;
 }
 
 DependencyStatus AnalyticsPlatform::CheckDependencies() {
+  std::optional<DependencyStatus> forced;
+  double delay = 0.0;
   {
     std::lock_guard lock(S().Mutex);
-    if (S().Forced) return *S().Forced;
+    forced = S().Forced;
+    delay = S().ForcedDelay;
+  }
+  if (forced) {
+    if (delay > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+    return *forced;
   }
   // What the platform needs: a data directory it may write its outbox to.
   const std::string directory = Engine::Paths::PersistentDataPath();

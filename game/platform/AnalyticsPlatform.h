@@ -50,8 +50,9 @@ public:
   // Checks the dependencies on a thread of its own; `continuation` gets the status on the main
   // thread (at the start of a frame), whenever the check is done.
   static void CheckDependenciesAsync(std::function<void(DependencyStatus)> continuation);
-  // The check's answer in tests and with --analytics-check-fail; none: really check.
-  static void ForceDependencyStatus(std::optional<DependencyStatus> status);
+  // The check's answer in tests and with --analytics-check-fail, given after `delaySeconds` (a
+  // slow platform); none: really check.
+  static void ForceDependencyStatus(std::optional<DependencyStatus> status, double delaySeconds = 0.0);
   // What the check finds now, on the calling thread.
   static DependencyStatus CheckDependencies();
 
