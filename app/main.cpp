@@ -12,6 +12,7 @@
 #include "engine/device/Platform.h"
 #include "engine/math/Random.h"
 #include "engine/render/Renderer.h"
+#include "game/core/Entry.h"
 #include "game/platform/AnalyticsPlatform.h"
 #include "game/services/DataReports.h"
 
@@ -112,6 +113,9 @@ int main(int argc, char** argv) {
     Engine::Platform::Stop();
     return 1;
   }
+  // Started straight in a scene (a sample, a level): analytics and crash reports still start, as
+  // the boot scene would have started them.
+  if (scene != Game::Core::Entry::BootScene) Game::Core::Entry::StartAnalytics();
   ArmCrashTest(options.CrashTest);
 
   Engine::Application::RunOptions run;

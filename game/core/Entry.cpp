@@ -46,11 +46,15 @@ void Entry::Start() {
   // 7. Push messages.
   if (auto* messaging = Services::Messaging::MessagingManager::Instance()) messaging->Init();
   // 8. Analytics: checked off the main thread; the menu does not wait for it.
-  AnalyticsPlatform::SetLogLevelDebug();
-  AnalyticsPlatform::CheckDependenciesAsync([](DependencyStatus status) { OnDependenciesChecked(int(status)); });
+  StartAnalytics();
   Engine::RunStats::Add("boot_completed");
   // 9. Straight to the main menu.
   Engine::SceneManager::LoadScene(MenuScene);
+}
+
+void Entry::StartAnalytics() {
+  AnalyticsPlatform::SetLogLevelDebug();
+  AnalyticsPlatform::CheckDependenciesAsync([](DependencyStatus status) { OnDependenciesChecked(int(status)); });
 }
 
 void Entry::OnDependenciesChecked(int statusValue) {

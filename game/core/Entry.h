@@ -15,7 +15,10 @@ public:
 
   void Start() override;
 
-  // What the analytics dependency check's answer starts (run on the main thread).
+  // Step 8 on its own: the analytics platform's dependency check, whose answer initialises crash
+  // reporting and analytics. A run that opens another scene than "Boot" starts only this.
+  static void StartAnalytics();
+  // What the check's answer starts (run on the main thread).
   static void OnDependenciesChecked(int status);
 };
 

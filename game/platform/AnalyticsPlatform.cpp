@@ -35,7 +35,13 @@ struct State {
   bool Debug = false;
   std::vector<std::thread> Checks;
   int Generation = 0;
+  // Events logged before the app exists (a level that ends before the check answered); written
+  // when the app is created, dropped when the check fails.
+  std::vector<nlohmann::ordered_json> Early;
+  bool CheckFailed = false;
 };
+
+constexpr size_t MaxEarlyEvents = 100;
 
 State& S() {
   static State state;
@@ -144,7 +150,15 @@ void AnalyticsPlatform::CheckDependenciesAsync(std::function<void(DependencyStat
     const DependencyStatus status = CheckDependencies();
     Engine::MainThread::Post([continuation, status, generation] {
       // A check begun before an engine reset answers nobody.
-      if (generation == S().Generation && continuation) continuation(status);
+      if (generation != S().Generation) return;
+      if (status != DependencyStatus::Available) {
+        std::lock_guard lock(S().Mutex);
+        S().CheckFailed = true;
+        if (!S().Early.empty())
+          Engine::Log::Warning("Analytics is unavailable: {} early event(s) dropped", S().Early.size());
+        S().Early.clear();
+      }
+      if (continuation) continuation(status);
     });
   });
 }
@@ -153,6 +167,10 @@ bool AnalyticsPlatform::CreateDefaultApp() {
   std::lock_guard lock(S().Mutex);
   if (S().Outbox) return true;
   S().Outbox = std::make_unique<AnalyticsOutbox>(Engine::Paths::PersistentDataPath(), S().Settings.OutboxCap);
+  S().CheckFailed = false;
+  for (const nlohmann::ordered_json& event : S().Early)
+    if (S().Outbox->Append(event)) Engine::RunStats::Add("analytics_events");
+  S().Early.clear();
   if (!S().Settings.CollectorUrl.empty()) {
     AnalyticsUploader::Options options;
     options.Url = S().Settings.CollectorUrl;
@@ -172,11 +190,6 @@ bool AnalyticsPlatform::IsAppCreated() {
 }
 
 void AnalyticsPlatform::LogEvent(const std::string& name, const AnalyticsParameters& parameters) {
-  AnalyticsOutbox* outbox = Outbox();
-  if (!outbox) {
-    Engine::Log::Warning("Analytics is not initialised: event \"{}\" is not recorded", name);
-    return;
-  }
   nlohmann::ordered_json event;
   event["id"] = AnalyticsOutbox::NewId();
   event["name"] = name;
@@ -190,6 +203,16 @@ void AnalyticsPlatform::LogEvent(const std::string& name, const AnalyticsParamet
     std::string text = event["parameters"].dump();
     if (text.size() > 400) text = text.substr(0, 400) + "...";
     Engine::Log::Info("Analytics event \"{}\": {}", name, text);
+  }
+  AnalyticsOutbox* outbox = Outbox();
+  if (!outbox) {
+    std::lock_guard lock(S().Mutex);
+    if (S().CheckFailed || S().Early.size() >= MaxEarlyEvents) {
+      Engine::Log::Warning("Analytics is not initialised: event \"{}\" is not recorded", name);
+      return;
+    }
+    S().Early.push_back(std::move(event));
+    return;
   }
   if (outbox->Append(event)) Engine::RunStats::Add("analytics_events");
   if (AnalyticsUploader* uploader = Uploader()) uploader->Wake();
@@ -226,6 +249,8 @@ void AnalyticsPlatform::Shutdown() {
     checks.swap(S().Checks);
     uploader = std::move(S().Uploader);
     outbox = std::move(S().Outbox);
+    S().Early.clear();
+    S().CheckFailed = false;
   }
   for (std::thread& t : checks)
     if (t.joinable()) t.join();

@@ -2,7 +2,7 @@
 // The analytics platform the game reports to, on the desktop: events go to the outbox in the
 // data directory at once, and, when a collector address is configured, an uploader sends them on.
 // Start-up checks its dependencies off the main thread and creates its app only when they are
-// there; until then events are not recorded (as with a platform that never started).
+// there; events that come earlier wait for it, and are dropped if the check fails.
 #include "game/platform/AnalyticsParameter.h"
 
 #include <functional>
@@ -60,7 +60,8 @@ public:
   static bool CreateDefaultApp();
   static bool IsAppCreated();
 
-  // Records an event: name, parameters, time and the scene it happened in.
+  // Records an event: name, parameters, time and the scene it happened in. Before the app exists
+  // the event waits in memory (up to 100) for it; once the check has failed it is dropped.
   static void LogEvent(const std::string& name, const AnalyticsParameters& parameters);
 
   static AnalyticsOutbox* Outbox();

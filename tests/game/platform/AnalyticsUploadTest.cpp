@@ -127,14 +127,15 @@ TEST_F(AnalyticsUploadTest, ThePlatformRecordsEventsWithNameTimeLevelAndParamete
   AnalyticsPlatform::Settings settings;
   settings.CollectorUrl = Collector.Url();
   AnalyticsPlatform::Configure(settings);
-  // Before its app exists the platform records nothing.
-  AnalyticsPlatform::LogEvent("Early", {{"a", 1}});
-  EXPECT_TRUE(Log.ContainsPart("not initialised"));
-  ASSERT_TRUE(AnalyticsPlatform::CreateDefaultApp());
   LoadSceneFromJson("Level7", R"({"objects": []})");
+  // An event before the app exists waits for it.
+  AnalyticsPlatform::LogEvent("Early", {{"a", 1}});
+  EXPECT_EQ(Collector.Requests(), 0);
+  ASSERT_TRUE(AnalyticsPlatform::CreateDefaultApp());
   AnalyticsPlatform::LogEvent("Custom", {{"count", 3}, {"ratio", 0.5}, {"label", std::string("x")}});
-  ASSERT_TRUE(TestCollector::WaitFor([&] { return Collector.AcceptedEvents().size() == 1; }));
-  const nlohmann::json e = Collector.AcceptedEvents()[0];
+  ASSERT_TRUE(TestCollector::WaitFor([&] { return Collector.AcceptedEvents().size() == 2; }));
+  EXPECT_EQ(Collector.AcceptedEvents()[0]["name"], "Early");
+  const nlohmann::json e = Collector.AcceptedEvents()[1];
   EXPECT_EQ(e["name"], "Custom");
   EXPECT_EQ(e["level"], "Level7");
   EXPECT_EQ(e["time"].get<std::string>().size(), std::string("2026-12-24T14:00:00.000Z").size());

@@ -143,10 +143,35 @@ TEST_F(LevelStatsTest, TheScenarioMakesAHelperThroughItsHook) {
   EXPECT_EQ(Outbox().at(0)["parameters"]["usedFireArrow"], 1);
 }
 
-TEST_F(LevelStatsTest, WithoutThePlatformStatisticsAreNotRecorded) {
-  Services::Analytics::AnalyticsPlatform::Shutdown();
+TEST_F(LevelStatsTest, StatisticsSentBeforeThePlatformIsReadyWaitForIt) {
+  using Services::Analytics::AnalyticsPlatform;
+  AnalyticsPlatform::Shutdown();
   LevelStatsHelper helper;
+  Shoot("HeavyArrow");
   helper.SendStats(0, 1.0f, true);
+  EXPECT_FALSE(std::filesystem::exists(DataDir / Services::Analytics::AnalyticsOutbox::FileName));
+  ASSERT_TRUE(AnalyticsPlatform::CreateDefaultApp());
+  const auto events = Outbox();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["parameters"]["usedHeavyArrow"], 1);
+}
+
+TEST_F(LevelStatsTest, AFailedDependencyCheckMeansNoStatistics) {
+  using Services::Analytics::AnalyticsPlatform;
+  using Services::Analytics::DependencyStatus;
+  AnalyticsPlatform::Shutdown();
+  LevelStatsHelper helper;
+  helper.SendStats(0, 1.0f, true); // waits for the platform
+  AnalyticsPlatform::ForceDependencyStatus(DependencyStatus::UnavailableOther);
+  DependencyStatus answer = DependencyStatus::Available;
+  AnalyticsPlatform::CheckDependenciesAsync([&](DependencyStatus status) { answer = status; });
+  for (int i = 0; i < 200 && answer == DependencyStatus::Available; ++i) {
+    StepFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(answer, DependencyStatus::UnavailableOther);
+  EXPECT_TRUE(Log.ContainsPart("1 early event(s) dropped"));
+  helper.SendStats(0, 2.0f, false);
   EXPECT_TRUE(Log.ContainsPart("\"LevelStats\" is not recorded"));
   EXPECT_FALSE(std::filesystem::exists(DataDir / Services::Analytics::AnalyticsOutbox::FileName));
 }
