@@ -229,6 +229,17 @@ AnalyticsUploader* AnalyticsPlatform::Uploader() {
 }
 
 void AnalyticsPlatform::Flush(double seconds) {
+  // A run shorter than the dependency check still gets its answer (and with it the crash reports
+  // and the early events) before it ends.
+  std::vector<std::thread> checks;
+  {
+    std::lock_guard lock(S().Mutex);
+    checks.swap(S().Checks);
+  }
+  for (std::thread& t : checks)
+    if (t.joinable()) t.join();
+  Engine::MainThread::RunPosted();
+
   AnalyticsUploader* uploader = Uploader();
   AnalyticsOutbox* outbox = Outbox();
   if (!uploader || !outbox) return;

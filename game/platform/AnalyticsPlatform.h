@@ -67,8 +67,9 @@ public:
   static AnalyticsOutbox* Outbox();
   static AnalyticsUploader* Uploader();
 
-  // Gives the uploader up to `seconds` to deliver what is waiting (at the end of a run); returns
-  // at once without a collector, and early when the collector fails.
+  // The end of a run: lets a pending dependency check answer (its continuation runs here, on the
+  // main thread), then gives the uploader up to `seconds` to deliver what is waiting; returns at
+  // once without a collector, and early when the collector fails.
   static void Flush(double seconds);
 
   // Stops the uploader and forgets the app (application end, engine reset).
