@@ -21,18 +21,22 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
   cli.add_option("--log-level", options.LogLevel, "info, warning, error or off")
       ->check(CLI::IsMember({"info", "warning", "warn", "error", "off"}));
   cli.add_option("--screenshot", options.Screenshot, "Draw the frames, then write a PNG to FILE");
-  cli.add_option("--safe-area", options.SafeArea, "Simulated safe area as LEFT,TOP,RIGHT,BOTTOM insets in pixels");
+  cli.add_option("--safe-area", options.SafeArea,
+                 "Simulated safe area as LEFT,TOP,RIGHT,BOTTOM insets in pixels");
   cli.add_option("--input", options.Input, "Replay scripted input from FILE");
   cli.add_flag("--print-settings", options.PrintSettings, "Print the settings file as JSON and exit");
   cli.add_flag("--print-profile", options.PrintProfile, "Print the deciphered profile as JSON and exit");
-  cli.add_option("--analytics-url", options.AnalyticsUrl, "Send analytics events to this collector (http or https)")
+  cli.add_option("--analytics-url", options.AnalyticsUrl,
+                 "Send analytics events to this collector (http or https)")
       ->check([](const std::string& url) {
-        return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 ? std::string()
-                                                                            : std::string("an http:// or https:// address");
+        return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0
+                   ? std::string()
+                   : std::string("an http:// or https:// address");
       });
   cli.add_flag("--analytics-check-fail", options.AnalyticsCheckFail,
                "Debug: the analytics dependency check fails, so the game runs without analytics");
-  cli.add_option("--crash-test", options.CrashTest, "Debug: crash on the first frame with a fatal signal or an uncaught exception")
+  cli.add_option("--crash-test", options.CrashTest,
+                 "Debug: crash on the first frame with a fatal signal or an uncaught exception")
       ->check(CLI::IsMember({"signal", "exception"}));
   try {
     cli.parse(argc, argv);

@@ -48,7 +48,8 @@ void PrintSummary(int frames) {
 // Crash reports go to the data directory and carry the scene the game was in.
 void InstallCrashReports() {
   Engine::CrashHandler::Install(
-      (std::filesystem::path(Engine::Paths::PersistentDataPath()) / Engine::CrashHandler::FolderName).string());
+      (std::filesystem::path(Engine::Paths::PersistentDataPath()) / Engine::CrashHandler::FolderName)
+          .string());
   Engine::SceneManager::AddActiveSceneChangedHandler([](const std::string&, Engine::Scene* next) {
     Engine::CrashHandler::SetContext("scene", next ? next->Name() : std::string());
   });
@@ -127,7 +128,8 @@ int main(int argc, char** argv) {
   // Events of the last moments (a level that just ended) get a short chance to reach the collector.
   Services::Analytics::AnalyticsPlatform::Flush(3.0);
   if (Engine::Platform::IsHeadless()) {
-    if (Engine::Scene* active = Engine::SceneManager::ActiveScene()) Engine::RunStats::SetText("active_scene", active->Name());
+    if (Engine::Scene* active = Engine::SceneManager::ActiveScene())
+      Engine::RunStats::SetText("active_scene", active->Name());
     PrintSummary(frames);
   }
   Services::Analytics::AnalyticsPlatform::Shutdown();

@@ -49,12 +49,18 @@ std::map<std::string, std::string>& Context() {
 
 const char* SignalName(int sig) {
   switch (sig) {
-  case SIGSEGV: return "SIGSEGV (segmentation fault)";
-  case SIGABRT: return "SIGABRT (abort)";
-  case SIGFPE: return "SIGFPE (arithmetic error)";
-  case SIGILL: return "SIGILL (illegal instruction)";
-  case SIGBUS: return "SIGBUS (bus error)";
-  default: return "fatal signal";
+  case SIGSEGV:
+    return "SIGSEGV (segmentation fault)";
+  case SIGABRT:
+    return "SIGABRT (abort)";
+  case SIGFPE:
+    return "SIGFPE (arithmetic error)";
+  case SIGILL:
+    return "SIGILL (illegal instruction)";
+  case SIGBUS:
+    return "SIGBUS (bus error)";
+  default:
+    return "fatal signal";
   }
 }
 
@@ -70,8 +76,10 @@ std::string Timestamp(const char* format) {
 void OnFatalSignal(int sig, siginfo_t*, void*) {
   // The first fatal event writes the report; a second one (abort after terminate, a fault while
   // reporting) goes straight to the default action.
-  if (!g_reporting.exchange(true)) CrashHandler::WriteReport(std::string("signal ") + std::to_string(sig) + " " + SignalName(sig));
-  else KeepPartialReport();
+  if (!g_reporting.exchange(true))
+    CrashHandler::WriteReport(std::string("signal ") + std::to_string(sig) + " " + SignalName(sig));
+  else
+    KeepPartialReport();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
@@ -142,8 +150,8 @@ std::string CrashHandler::WriteReport(const std::string& reason) {
   std::snprintf(g_final, sizeof g_final, "%s", file.c_str());
   FILE* out = std::fopen(partial.c_str(), "w");
   if (!out) return {};
-  std::fprintf(out, "Quiver crash report\nversion: %s\ntime: %s\nreason: %s\n", Application::Version().c_str(),
-               Timestamp("%Y-%m-%dT%H:%M:%SZ").c_str(), reason.c_str());
+  std::fprintf(out, "Quiver crash report\nversion: %s\ntime: %s\nreason: %s\n",
+               Application::Version().c_str(), Timestamp("%Y-%m-%dT%H:%M:%SZ").c_str(), reason.c_str());
   // The context lock may be held by the thread that crashed; then the context is left out.
   if (ContextMutex().try_lock()) {
     for (const auto& [key, value] : Context()) std::fprintf(out, "%s: %s\n", key.c_str(), value.c_str());
@@ -151,7 +159,9 @@ std::string CrashHandler::WriteReport(const std::string& reason) {
   }
   std::fprintf(out, "--- log ---\n");
   for (const LogLine& line : Log::RecentLines()) {
-    const char* level = line.Level == LogLevel::Error ? "error" : line.Level == LogLevel::Warning ? "warning" : "info";
+    const char* level = line.Level == LogLevel::Error     ? "error"
+                        : line.Level == LogLevel::Warning ? "warning"
+                                                          : "info";
     std::fprintf(out, "[%s] %s\n", level, line.Text.c_str());
   }
   std::fflush(out);

@@ -52,8 +52,10 @@ HttpResponse HttpClient::Post(const Request& request) {
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.Cancel));
   const CURLcode rc = curl_easy_perform(curl);
-  if (rc == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.Status);
-  else response.Error = curl_easy_strerror(rc);
+  if (rc == CURLE_OK)
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.Status);
+  else
+    response.Error = curl_easy_strerror(rc);
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);
   return response;

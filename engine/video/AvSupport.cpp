@@ -88,8 +88,8 @@ Input::Result Input::Next(std::vector<uint8_t>& rgba, double& seconds, std::stri
     int rc = avcodec_receive_frame(_codec, _frame);
     if (rc == 0) {
       const int w = _codec->width, h = _codec->height;
-      _scaler = sws_getCachedContext(_scaler, _frame->width, _frame->height, AVPixelFormat(_frame->format), w, h,
-                                     AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+      _scaler = sws_getCachedContext(_scaler, _frame->width, _frame->height, AVPixelFormat(_frame->format), w,
+                                     h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
       if (!_scaler) {
         error = "the picture format cannot be converted";
         return Result::Error;

@@ -4,7 +4,9 @@
 
 namespace Engine {
 
-VideoDecoder::VideoDecoder(std::string file) : _file(std::move(file)) { _thread = std::thread([this] { Run(); }); }
+VideoDecoder::VideoDecoder(std::string file) : _file(std::move(file)) {
+  _thread = std::thread([this] { Run(); });
+}
 
 VideoDecoder::~VideoDecoder() {
   {

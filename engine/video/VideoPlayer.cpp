@@ -30,9 +30,12 @@ VideoDecoding VideoPlayer::Decoding() { return g_decoding; }
 
 bool VideoPlayer::ShouldDecode() const {
   switch (g_decoding) {
-  case VideoDecoding::Always: return true;
-  case VideoDecoding::Never: return false;
-  case VideoDecoding::Auto: break;
+  case VideoDecoding::Always:
+    return true;
+  case VideoDecoding::Never:
+    return false;
+  case VideoDecoding::Auto:
+    break;
   }
   return Platform::HasWindow();
 }

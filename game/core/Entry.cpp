@@ -54,7 +54,8 @@ void Entry::Start() {
 
 void Entry::StartAnalytics() {
   AnalyticsPlatform::SetLogLevelDebug();
-  AnalyticsPlatform::CheckDependenciesAsync([](DependencyStatus status) { OnDependenciesChecked(int(status)); });
+  AnalyticsPlatform::CheckDependenciesAsync(
+      [](DependencyStatus status) { OnDependenciesChecked(int(status)); });
 }
 
 void Entry::OnDependenciesChecked(int statusValue) {

@@ -12,7 +12,6 @@ class AdsManager : public Game::Core::Singleton<AdsManager> {
 public:
   static constexpr const char* QualifiedName = "Services.Ads.AdsManager";
 
-
   std::shared_ptr<IAdsManager> Manager;
 
   void Init();

@@ -92,7 +92,8 @@ std::vector<OutboxEvent> AnalyticsOutbox::Load() {
   while (std::getline(in, line)) {
     if (line.empty()) continue;
     OutboxEvent event;
-    if (ReadEvent(line, event)) events.push_back(std::move(event));
+    if (ReadEvent(line, event))
+      events.push_back(std::move(event));
     else {
       damaged += line + "\n";
       ++damagedCount;

@@ -81,13 +81,20 @@ nlohmann::ordered_json ParameterValue(const AnalyticsParameter& p) {
 
 const char* DependencyStatusName(DependencyStatus status) {
   switch (status) {
-  case DependencyStatus::Available: return "Available";
-  case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-  case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-  case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-  case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-  case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-  case DependencyStatus::UnavailableOther: return "UnavailableOther";
+  case DependencyStatus::Available:
+    return "Available";
+  case DependencyStatus::UnavailableDisabled:
+    return "UnavailableDisabled";
+  case DependencyStatus::UnavailableInvalid:
+    return "UnavailableInvalid";
+  case DependencyStatus::UnavailableMissing:
+    return "UnavailableMissing";
+  case DependencyStatus::UnavailablePermission:
+    return "UnavailablePermission";
+  case DependencyStatus::UnavailableUpdating:
+    return "UnavailableUpdating";
+  case DependencyStatus::UnavailableOther:
+    return "UnavailableOther";
   }
   return "UnavailableOther";
 }
@@ -102,7 +109,8 @@ AnalyticsPlatform::Settings AnalyticsPlatform::ReadSettings(const std::string& d
     Engine::Log::Error("{}: not a JSON object; analytics uses its defaults", file.string());
     return settings;
   }
-  if (auto it = j.find("CollectorUrl"); it != j.end() && it->is_string()) settings.CollectorUrl = it->get<std::string>();
+  if (auto it = j.find("CollectorUrl"); it != j.end() && it->is_string())
+    settings.CollectorUrl = it->get<std::string>();
   if (auto it = j.find("OutboxCap"); it != j.end() && it->is_number_integer() && it->get<long long>() > 0)
     settings.OutboxCap = static_cast<size_t>(it->get<long long>());
   return settings;
@@ -138,7 +146,8 @@ DependencyStatus AnalyticsPlatform::CheckDependencies() {
   }
   // What the platform needs: a data directory it may write its outbox to.
   const std::string directory = Engine::Paths::PersistentDataPath();
-  if (directory.empty() || !std::filesystem::is_directory(directory)) return DependencyStatus::UnavailableMissing;
+  if (directory.empty() || !std::filesystem::is_directory(directory))
+    return DependencyStatus::UnavailableMissing;
   if (::access(directory.c_str(), W_OK) != 0) return DependencyStatus::UnavailablePermission;
   return DependencyStatus::Available;
 }

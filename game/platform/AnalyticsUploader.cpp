@@ -56,10 +56,12 @@ bool AnalyticsUploader::SendBatch(const std::vector<OutboxEvent>& batch) {
   if (_stop) return false;
   // One line per failure streak: a collector that stays down does not flood the log either.
   if (_failures.fetch_add(1) == 0 || _retrySeconds == _options.FirstRetrySeconds) {
-    if (response.Status) Engine::Log::Warning("Analytics: the collector refused {} event(s) (HTTP {}); kept for later",
-                                              batch.size(), response.Status);
-    else Engine::Log::Warning("Analytics: the collector cannot be reached ({}); {} event(s) kept for later",
-                              response.Error, batch.size());
+    if (response.Status)
+      Engine::Log::Warning("Analytics: the collector refused {} event(s) (HTTP {}); kept for later",
+                           batch.size(), response.Status);
+    else
+      Engine::Log::Warning("Analytics: the collector cannot be reached ({}); {} event(s) kept for later",
+                           response.Error, batch.size());
   }
   return false;
 }

@@ -30,7 +30,8 @@ std::string HeaderValue(const std::string& text, const std::string& key) {
 } // namespace
 
 std::string CrashReportingManager::ReportDirectory() {
-  return (std::filesystem::path(Engine::Paths::PersistentDataPath()) / Engine::CrashHandler::FolderName).string();
+  return (std::filesystem::path(Engine::Paths::PersistentDataPath()) / Engine::CrashHandler::FolderName)
+      .string();
 }
 
 void CrashReportingManager::Init() {
@@ -41,7 +42,8 @@ void CrashReportingManager::Init() {
     std::ifstream in(file, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string reason = HeaderValue(text, "reason");
-    Engine::Log::Warning("The last run crashed ({}); its report {} is queued for sending", reason.empty() ? "no reason given" : reason,
+    Engine::Log::Warning("The last run crashed ({}); its report {} is queued for sending",
+                         reason.empty() ? "no reason given" : reason,
                          std::filesystem::path(file).filename().string());
     if (text.size() > MaxReportText) text.resize(MaxReportText);
     AnalyticsParameters parameters{{"reason", reason},

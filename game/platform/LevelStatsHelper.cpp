@@ -23,12 +23,13 @@ LevelStatsHelper::LevelStatsHelper() {
   using Game::Core::MessageBus;
   _used = MessageBus::OnEvent<Game::Core::ArrowUsedEvent>().Subscribe(
       [this](const Game::Core::ArrowUsedEvent& e) { AddStat(_stats.UsedArrows, e.ArrowType, 1); });
-  _hit = MessageBus::OnEvent<Game::Core::ArrowHitEvent>().Subscribe([this](const Game::Core::ArrowHitEvent& e) {
-    // Misses, removed arrows and enemy arrows come with IsHit false and count nothing.
-    if (!e.IsHit) return;
-    AddStat(_stats.Hits, e.ArrowType, 1);
-    if (e.IsHeadshot) AddStat(_stats.Headshots, e.ArrowType, 1);
-  });
+  _hit =
+      MessageBus::OnEvent<Game::Core::ArrowHitEvent>().Subscribe([this](const Game::Core::ArrowHitEvent& e) {
+        // Misses, removed arrows and enemy arrows come with IsHit false and count nothing.
+        if (!e.IsHit) return;
+        AddStat(_stats.Hits, e.ArrowType, 1);
+        if (e.IsHeadshot) AddStat(_stats.Headshots, e.ArrowType, 1);
+      });
 }
 
 LevelStatsHelper::~LevelStatsHelper() {

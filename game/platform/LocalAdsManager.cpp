@@ -64,7 +64,8 @@ LocalAdsView* LocalAdsManager::EnsureView() {
   _adsView = view;
   _clipFailed = view->ClipFailed.Subscribe([this] {
     // The clip stays out for the rest of the run; the entry plays as an image-only ad.
-    if (_showingIndex >= 0 && _showingIndex < static_cast<int>(_adsInfo.size())) _adsInfo[_showingIndex].Clip.reset();
+    if (_showingIndex >= 0 && _showingIndex < static_cast<int>(_adsInfo.size()))
+      _adsInfo[_showingIndex].Clip.reset();
   });
   return view;
 }
@@ -76,8 +77,8 @@ void LocalAdsManager::Show(bool skippable, AdCallback finished, AdCallback skipp
   _showingIndex = _nextAdsIndex;
   _nextAdsIndex = (_nextAdsIndex + 1) % static_cast<int>(_adsInfo.size());
   const AdsInfo& ad = _adsInfo[_showingIndex];
-  view->Show(ad.Clip, ad.Image, ad.Color, ad.Position, ad.FallbackImageDuration, skippable, std::move(finished),
-             std::move(skipped), std::move(failed));
+  view->Show(ad.Clip, ad.Image, ad.Color, ad.Position, ad.FallbackImageDuration, skippable,
+             std::move(finished), std::move(skipped), std::move(failed));
 }
 
 } // namespace Services::Ads

@@ -68,10 +68,14 @@ CornerLayout LayoutFor(AdsInfo::ButtonPosition position) {
   using P = AdsInfo::ButtonPosition;
   using A = Engine::TextAnchor;
   switch (position) {
-  case P::TopLeft: return {{0.0f, 0.9f}, {0.5f, 1.0f}, {50, 15}, {0, -15}, A::MiddleLeft};
-  case P::BottomRight: return {{0.5f, 0.0f}, {1.0f, 0.1f}, {0, 15}, {-50, -15}, A::MiddleRight};
-  case P::BottomLeft: return {{0.0f, 0.0f}, {0.5f, 0.1f}, {50, 15}, {0, -15}, A::MiddleLeft};
-  case P::TopRight: break;
+  case P::TopLeft:
+    return {{0.0f, 0.9f}, {0.5f, 1.0f}, {50, 15}, {0, -15}, A::MiddleLeft};
+  case P::BottomRight:
+    return {{0.5f, 0.0f}, {1.0f, 0.1f}, {0, 15}, {-50, -15}, A::MiddleRight};
+  case P::BottomLeft:
+    return {{0.0f, 0.0f}, {0.5f, 0.1f}, {50, 15}, {0, -15}, A::MiddleLeft};
+  case P::TopRight:
+    break;
   }
   return {{0.5f, 0.9f}, {1.0f, 1.0f}, {0, 15}, {-50, -15}, A::MiddleRight};
 }
@@ -120,10 +124,10 @@ void LocalAdsView::OnDestroy() {
   if (auto* close = _closeButton.Get()) close->OnClick.RemoveListener(_closeListener);
 }
 
-void LocalAdsView::Show(std::shared_ptr<Engine::VideoClip> clip, std::shared_ptr<Engine::Sprite> completeSprite,
-                        Engine::Color closeButtonColor, AdsInfo::ButtonPosition buttonPosition,
-                        float fallbackDuration, bool skippable, AdCallback finished, AdCallback skipped,
-                        AdCallback failed) {
+void LocalAdsView::Show(std::shared_ptr<Engine::VideoClip> clip,
+                        std::shared_ptr<Engine::Sprite> completeSprite, Engine::Color closeButtonColor,
+                        AdsInfo::ButtonPosition buttonPosition, float fallbackDuration, bool skippable,
+                        AdCallback finished, AdCallback skipped, AdCallback failed) {
   CancelPending();
   GetGameObject()->SetActive(true);
   PlaceCloseButton(buttonPosition, closeButtonColor);
@@ -169,7 +173,8 @@ void LocalAdsView::Show(std::shared_ptr<Engine::VideoClip> clip, std::shared_ptr
 void LocalAdsView::StartImageOnly(float duration) {
   _fallbackTimer = duration;
   _fallbackEnd.Dispose();
-  _fallbackEnd = Engine::Scheduler::Main().Timer(duration, [this] { OnVideoCompleted(); }, Engine::TimeKind::Real);
+  _fallbackEnd = Engine::Scheduler::Main().Timer(
+      duration, [this] { OnVideoCompleted(); }, Engine::TimeKind::Real);
 }
 
 void LocalAdsView::Hide() {
@@ -222,9 +227,12 @@ void LocalAdsView::ShowControls() {
 void LocalAdsView::Update() {
   const bool playing = IsClipPlaying();
   if (auto* text = _coundownText.Get()) {
-    if (playing) text->SetText(WholeSeconds(_videoPlayer->Length() - _videoPlayer->Time()));
-    else if (_fallbackTimer > 0.0f) text->SetText(WholeSeconds(_fallbackTimer));
-    else text->SetText("");
+    if (playing)
+      text->SetText(WholeSeconds(_videoPlayer->Length() - _videoPlayer->Time()));
+    else if (_fallbackTimer > 0.0f)
+      text->SetText(WholeSeconds(_fallbackTimer));
+    else
+      text->SetText("");
   }
   if (Engine::Input::TouchCount() > 0 && (playing || _fallbackTimer > 0.0f)) ShowControls();
   // Game time on purpose: with the game paused the countdown of an image-only ad stands still

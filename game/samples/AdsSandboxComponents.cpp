@@ -44,14 +44,17 @@ void AdShowcase::ShowNext() {
   Engine::RunStats::Add("ads_shown");
   auto finished = [] { Engine::RunStats::Add("ads_finished"); };
   auto skipped = [] { Engine::RunStats::Add("ads_skipped"); };
-  if (Rewarded) ads->Manager->ShowRewardedAd(finished, skipped, nullptr);
-  else ads->Manager->ShowAd(finished, skipped, nullptr);
+  if (Rewarded)
+    ads->Manager->ShowRewardedAd(finished, skipped, nullptr);
+  else
+    ads->Manager->ShowAd(finished, skipped, nullptr);
 }
 
 void AdShowcase::Update() {
   // Closes an ad whose end card has been up for a while, as a player would.
   auto* view = View();
-  if (!view || !view->GetGameObject()->ActiveSelf() || !view->IsVideoCompleted() || !_closeTimer.IsDisposed()) return;
+  if (!view || !view->GetGameObject()->ActiveSelf() || !view->IsVideoCompleted() || !_closeTimer.IsDisposed())
+    return;
   _closeTimer = Engine::Scheduler::Main().Timer(
       EndCardSeconds,
       [this] {

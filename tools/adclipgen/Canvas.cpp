@@ -41,7 +41,8 @@ Rgb Mix(const Rgb& a, const Rgb& b, float t) {
   return {a.R + (b.R - a.R) * t, a.G + (b.G - a.G) * t, a.B + (b.B - a.B) * t};
 }
 
-Canvas::Canvas(int width, int height) : _width(width), _height(height), _pixels(size_t(width) * height * 3, 0) {}
+Canvas::Canvas(int width, int height)
+    : _width(width), _height(height), _pixels(size_t(width) * height * 3, 0) {}
 
 bool Canvas::SetFont(const std::string& file) {
   if (!g_library && FT_Init_FreeType(&g_library) != 0) return false;

@@ -30,8 +30,8 @@ std::string AvError(int code) {
   return text;
 }
 
-bool Drain(Encoder* /*owner*/, AVCodecContext* codec, AVFormatContext* format, AVStream* stream, AVPacket* packet,
-           std::string& error) {
+bool Drain(Encoder* /*owner*/, AVCodecContext* codec, AVFormatContext* format, AVStream* stream,
+           AVPacket* packet, std::string& error) {
   for (;;) {
     int rc = avcodec_receive_packet(codec, packet);
     if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
@@ -96,7 +96,8 @@ bool Encoder::Open(const std::string& file, int width, int height, int fps, std:
   avcodec_parameters_from_context(s.Stream->codecpar, s.Codec);
   s.Stream->time_base = s.Codec->time_base;
   s.Format->flags |= AVFMT_FLAG_BITEXACT;
-  if (!(s.Format->oformat->flags & AVFMT_NOFILE) && (rc = avio_open(&s.Format->pb, file.c_str(), AVIO_FLAG_WRITE)) < 0) {
+  if (!(s.Format->oformat->flags & AVFMT_NOFILE) &&
+      (rc = avio_open(&s.Format->pb, file.c_str(), AVIO_FLAG_WRITE)) < 0) {
     error = "cannot write " + file + ": " + AvError(rc);
     return false;
   }

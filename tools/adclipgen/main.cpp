@@ -97,8 +97,8 @@ void DrawFire(Canvas& c, const ClipRecipe& r, float time, float seconds) {
     for (int k = 0; k < 12; ++k) {
       float a = k * 2 * Pi / 12 + 0.3f;
       float d = e * h * (0.35f + 0.05f * (k % 3));
-      c.Disc(barrelX + std::cos(a) * d, barrelY + std::sin(a) * d * 0.7f, h * 0.05f * std::max(0.0f, 1 - e / 2),
-             {1.0f, 0.6f, 0.15f}, std::max(0.0f, 1 - e / 2));
+      c.Disc(barrelX + std::cos(a) * d, barrelY + std::sin(a) * d * 0.7f,
+             h * 0.05f * std::max(0.0f, 1 - e / 2), {1.0f, 0.6f, 0.15f}, std::max(0.0f, 1 - e / 2));
     }
     c.Disc(barrelX, barrelY, h * (0.1f + e * 0.2f), {1.0f, 0.85f, 0.4f}, std::max(0.0f, 1 - e));
   }
@@ -127,8 +127,10 @@ bool WriteClip(const nlohmann::json& j, const std::filesystem::path& outDir, std
     c.VerticalGradient(r.SkyTop, r.SkyBottom, 0, horizon);
     c.VerticalGradient(r.Ground, AdGen::Mix(r.Ground, {0, 0, 0}, 0.4f), horizon, height);
     const float time = float(f) / float(fps);
-    if (r.Scene == "fire") DrawFire(c, r, time, seconds);
-    else DrawVolley(c, r, time, seconds);
+    if (r.Scene == "fire")
+      DrawFire(c, r, time, seconds);
+    else
+      DrawVolley(c, r, time, seconds);
     if (!encoder.Write(c, error)) return false;
   }
   return encoder.Close(error);
@@ -168,8 +170,10 @@ int main(int argc, char** argv) {
   std::string font, stamp;
   for (int i = 3; i + 1 < argc; i += 2) {
     std::string flag = argv[i];
-    if (flag == "--font") font = argv[i + 1];
-    else if (flag == "--stamp") stamp = argv[i + 1];
+    if (flag == "--font")
+      font = argv[i + 1];
+    else if (flag == "--stamp")
+      stamp = argv[i + 1];
   }
   if (!Canvas::SetFont(font)) {
     std::cerr << "quiver_adclipgen: cannot open the font " << font << "\n";

@@ -36,7 +36,8 @@ protected:
   }
 
   RunResult Run(std::vector<std::string> args) {
-    args.insert(args.begin(), {Program, "--headless", "--data-dir", (Dir / "data").string(), "--fixed-dt", "0.02"});
+    args.insert(args.begin(),
+                {Program, "--headless", "--data-dir", (Dir / "data").string(), "--fixed-dt", "0.02"});
     const std::string log = (Dir / "run.log").string();
     RunResult result;
     const pid_t child = ::fork();
@@ -86,7 +87,8 @@ protected:
 
 TEST_F(PlatformRunTest, ALevelThatEndsDeliversItsStatisticsToTheCollector) {
   TestCollector collector;
-  const RunResult run = Run({"--scene", "AnalyticsSandbox", "--frames", "250", "--analytics-url", collector.Url()});
+  const RunResult run =
+      Run({"--scene", "AnalyticsSandbox", "--frames", "250", "--analytics-url", collector.Url()});
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
   EXPECT_NE(run.Output.find("scenario=Successful"), std::string::npos) << run.Output;
   EXPECT_NE(run.Output.find("analytics_delivered=1"), std::string::npos) << run.Output;
@@ -116,7 +118,8 @@ TEST_F(PlatformRunTest, WithoutAnAddressTheEventWaitsForTheNextRunThatHasOne) {
 TEST_F(PlatformRunTest, ARefusingCollectorKeepsTheEventForLater) {
   TestCollector collector;
   collector.SetMode(TestCollector::Mode::Refuse);
-  const RunResult run = Run({"--scene", "AnalyticsSandbox", "--frames", "250", "--analytics-url", collector.Url()});
+  const RunResult run =
+      Run({"--scene", "AnalyticsSandbox", "--frames", "250", "--analytics-url", collector.Url()});
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
   EXPECT_GE(collector.Requests(), 1);
   EXPECT_EQ(Outbox().size(), 1u);

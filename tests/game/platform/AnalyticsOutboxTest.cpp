@@ -63,7 +63,8 @@ TEST_F(AnalyticsOutboxTest, DamagedLinesAreSetAsideAndSkipped) {
     std::ofstream out(file, std::ios::app);
     out << "{not json\n"
         << "[1, 2, 3]\n"
-        << R"({"name": "NoId"})" << "\n";
+        << R"({"name": "NoId"})"
+        << "\n";
   }
   first.Append(Event(1));
 

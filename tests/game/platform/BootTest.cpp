@@ -45,16 +45,17 @@ protected:
     Engine::SceneManager::RegisterSceneBuilder("MainMenu", [menu](Engine::Scene& scene) {
       Engine::SceneReader::BuildScene(*menu, "MainMenu.json", scene);
     });
-    _changes = Engine::SceneManager::AddActiveSceneChangedHandler([this](const std::string&, Engine::Scene* next) {
-      if (!next) return;
-      Journal.push_back("scene " + next->Name());
-      // What the player sees when the menu appears.
-      if (next->Name() == "MainMenu") {
-        FrameRateAtMenu = Engine::Application::TargetFrameRate();
-        HeightAtMenu = Engine::Screen::Height();
-        AnalyticsReadyAtMenu = AnalyticsPlatform::IsAppCreated();
-      }
-    });
+    _changes =
+        Engine::SceneManager::AddActiveSceneChangedHandler([this](const std::string&, Engine::Scene* next) {
+          if (!next) return;
+          Journal.push_back("scene " + next->Name());
+          // What the player sees when the menu appears.
+          if (next->Name() == "MainMenu") {
+            FrameRateAtMenu = Engine::Application::TargetFrameRate();
+            HeightAtMenu = Engine::Screen::Height();
+            AnalyticsReadyAtMenu = AnalyticsPlatform::IsAppCreated();
+          }
+        });
   }
 
   void TearDown() override {
@@ -97,8 +98,9 @@ TEST_F(BootTest, BootStartsTheServicesAndOpensTheMainMenu) {
   EXPECT_TRUE(std::filesystem::exists(DataDir / "AppConfig.json")) << "a first run writes the settings";
   ASSERT_NE(Utils::Localization::LocalizationManager::Instance()->CurrentLanguage(), nullptr);
   EXPECT_FALSE(UI::MainMenu::CharacterCatalogue::Instance()->Characters.empty());
-  EXPECT_NE(dynamic_cast<Services::Ads::LocalAdsManager*>(Services::Ads::AdsManager::Instance()->Manager.get()),
-            nullptr);
+  EXPECT_NE(
+      dynamic_cast<Services::Ads::LocalAdsManager*>(Services::Ads::AdsManager::Instance()->Manager.get()),
+      nullptr);
   EXPECT_TRUE(UI::RewardedAds::HasProvider());
   EXPECT_EQ(Services::Social::SocialPlatform::Activations(), 1);
   EXPECT_TRUE(Services::Messaging::LocalMessagingService::HasHandlers());
@@ -114,7 +116,8 @@ TEST_F(BootTest, BootStartsTheServicesAndOpensTheMainMenu) {
 TEST_F(BootTest, AStoredLowQualityIsAppliedBeforeTheMenuShows) {
   // A native screen of 3120 x 1440 renders at 2773 x 1280 and 45 frames a second under Low.
   Engine::Screen::SetSize(3120, 1440);
-  std::ofstream(DataDir / "AppConfig.json") << R"({"Quality": 0, "ControllerType": 0, "ApplicationLanguage": 30,
+  std::ofstream(DataDir / "AppConfig.json")
+      << R"({"Quality": 0, "ControllerType": 0, "ApplicationLanguage": 30,
     "Sensitivity": 1.0, "SFXVolume": 1.0, "MusicVolume": 1.0, "IsScrollEnabled": true,
     "IsVibrationEnabled": true, "AdsLevelCount": 0})";
   Boot();
@@ -124,7 +127,8 @@ TEST_F(BootTest, AStoredLowQualityIsAppliedBeforeTheMenuShows) {
   EXPECT_EQ(HeightAtMenu, 1280);
   EXPECT_EQ(Engine::Screen::Width(), 2773);
   EXPECT_EQ(Engine::Texture::MipmapLimit(), 2);
-  EXPECT_EQ(Utils::Data::InterlevelData::Instance()->ApplicationConfig->Quality, Utils::Data::GraphicsQuality::Low);
+  EXPECT_EQ(Utils::Data::InterlevelData::Instance()->ApplicationConfig->Quality,
+            Utils::Data::GraphicsQuality::Low);
   // The stored language too, before the ads chose their end cards.
   EXPECT_EQ(Utils::Localization::LocalizationManager::Instance()->CurrentLanguage()->languageType,
             Utils::Localization::LanguageType::Turkish);

@@ -35,7 +35,8 @@ void Hit(const std::string& type, bool isHit, bool isHeadshot) {
 // The sent parameters by name, in the order sent.
 std::vector<std::pair<std::string, nlohmann::json>> Sent(const nlohmann::ordered_json& event) {
   std::vector<std::pair<std::string, nlohmann::json>> out;
-  for (auto it = event["parameters"].begin(); it != event["parameters"].end(); ++it) out.emplace_back(it.key(), *it);
+  for (auto it = event["parameters"].begin(); it != event["parameters"].end(); ++it)
+    out.emplace_back(it.key(), *it);
   return out;
 }
 
@@ -69,9 +70,9 @@ TEST_F(LevelStatsTest, ALevelSendsItsTwelveParametersInOrder) {
   EXPECT_EQ(events[0]["name"], "LevelStats");
   using P = std::pair<std::string, nlohmann::json>;
   const std::vector<P> expected{
-      {"levelNumber", 4},          {"score", 1250.5},         {"isSuccesful", 1},
-      {"usedStandardArrow", 3},    {"usedHeavyArrow", 0},     {"usedFireArrow", 2},
-      {"hitsStandardArrow", 2},    {"hitsHeavyArrow", 0},     {"hitsFireArrow", 0},
+      {"levelNumber", 4},           {"score", 1250.5},         {"isSuccesful", 1},
+      {"usedStandardArrow", 3},     {"usedHeavyArrow", 0},     {"usedFireArrow", 2},
+      {"hitsStandardArrow", 2},     {"hitsHeavyArrow", 0},     {"hitsFireArrow", 0},
       {"headshotStandardArrow", 1}, {"headshotHeavyArrow", 0}, {"headshotFireArrow", 0},
   };
   EXPECT_EQ(Sent(events[0]), expected);

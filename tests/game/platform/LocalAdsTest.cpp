@@ -15,9 +15,9 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Sprite.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/video/VideoPlayer.h"
 
@@ -72,8 +72,10 @@ protected:
   }
 
   static void Touch(bool down) {
-    if (down) Engine::InputFeed::FingerDown(1, {640, 360});
-    else Engine::InputFeed::FingerUp(1, {640, 360});
+    if (down)
+      Engine::InputFeed::FingerDown(1, {640, 360});
+    else
+      Engine::InputFeed::FingerUp(1, {640, 360});
   }
 
   // A clip the headless twin can play: only its size and length matter.
@@ -243,8 +245,9 @@ TEST_F(LocalAdsTest, VideoAdCountsDownItsClipAndEndsAtItsLength) {
     return View();
   }();
   Calls calls;
-  view.Show(FakeClip(640, 360, 3.0), nullptr, Engine::Color::White(), Position::TopRight, 5, true,
-            [&] { ++calls.Finished; }, [&] { ++calls.Skipped; }, nullptr);
+  view.Show(
+      FakeClip(640, 360, 3.0), nullptr, Engine::Color::White(), Position::TopRight, 5, true,
+      [&] { ++calls.Finished; }, [&] { ++calls.Skipped; }, nullptr);
   EXPECT_FALSE(view.FallbackContainer()->ActiveSelf());
   EXPECT_LT(view.FallbackTimer(), 0.0f);
   StepFrames(1);
@@ -267,8 +270,9 @@ TEST_F(LocalAdsTest, SkipStopsTheVideoAndShowsTheEndCard) {
   ShowSkippable(none);
   LocalAdsView& view = View();
   Calls calls;
-  view.Show(FakeClip(640, 360, 3.0), nullptr, Engine::Color::White(), Position::TopRight, 5, true,
-            [&] { ++calls.Finished; }, [&] { ++calls.Skipped; }, nullptr);
+  view.Show(
+      FakeClip(640, 360, 3.0), nullptr, Engine::Color::White(), Position::TopRight, 5, true,
+      [&] { ++calls.Finished; }, [&] { ++calls.Skipped; }, nullptr);
   AdvanceRealTime(1.0);
   view.SkipButton()->Press();
   EXPECT_TRUE(view.Player()->IsPlaying()) << "the skip button is out of reach until the screen is touched";
@@ -291,7 +295,11 @@ TEST_F(LocalAdsTest, VideoIsFittedIntoItsParentKeepingItsAspect) {
   ShowSkippable(none);
   LocalAdsView& view = View();
   // The movie's frame made 1000 x 1000 units.
-  auto* frame = view.MovieImage()->GetGameObject()->GetTransform()->Parent()->GetGameObject()
+  auto* frame = view.MovieImage()
+                    ->GetGameObject()
+                    ->GetTransform()
+                    ->Parent()
+                    ->GetGameObject()
                     ->GetComponent<Engine::RectTransform>();
   frame->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   frame->SetSizeDelta({1000, 1000});

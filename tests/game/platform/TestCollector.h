@@ -60,8 +60,7 @@ public:
   }
 
   // Waits until `predicate` holds or `seconds` pass.
-  template <class Predicate>
-  static bool WaitFor(Predicate predicate, double seconds = 10.0) {
+  template <class Predicate> static bool WaitFor(Predicate predicate, double seconds = 10.0) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!predicate()) {
       if (std::chrono::steady_clock::now() > until) return false;
@@ -116,11 +115,15 @@ private:
     }
     std::string answer;
     switch (mode) {
-    case Mode::Accept: answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok"; break;
+    case Mode::Accept:
+      answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+      break;
     case Mode::Refuse:
       answer = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
       break;
-    case Mode::Garbage: answer = "this is not HTTP at all\r\n\r\n"; break;
+    case Mode::Garbage:
+      answer = "this is not HTTP at all\r\n\r\n";
+      break;
     case Mode::Silent:
       // Says nothing until the client gives up (or the collector stops).
       for (int i = 0; i < 300 && !_stop; ++i) {
