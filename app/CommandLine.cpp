@@ -36,7 +36,7 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
   cli.add_flag("--analytics-check-fail", options.AnalyticsCheckFail,
                "Debug: the analytics dependency check fails, so the game runs without analytics");
   cli.add_option("--crash-test", options.CrashTest,
-                 "Debug: crash on the first frame with a fatal signal or an uncaught exception")
+                 "Debug: crash a few frames in, with a fatal signal or an uncaught exception")
       ->check(CLI::IsMember({"signal", "exception"}));
   try {
     cli.parse(argc, argv);
