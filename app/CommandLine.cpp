@@ -4,9 +4,59 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 namespace App {
+
+namespace {
+constexpr int MinWindowSide = 64;
+constexpr int MaxWindowSide = 8192;
+
+// A frame's fixed delta: a finite number of seconds above 0. NaN would freeze the clock and
+// infinity is no step at all, so both are refused here rather than clamped later.
+std::string CheckFixedDelta(std::string& text) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(begin, &end);
+  if (end == begin || *end != '\0' || !std::isfinite(value) || value <= 0.0 || errno == ERANGE)
+    return "takes a finite number of seconds greater than 0 (values above 1/3 s are clamped to 1/3 s), not " +
+           text;
+  return {};
+}
+
+std::string CheckWindow(std::string& text) {
+  int width = 0, height = 0;
+  if (!ParseWindowSize(text, width, height))
+    return "takes WIDTHxHEIGHT in pixels, each from " + std::to_string(MinWindowSide) + " to " +
+           std::to_string(MaxWindowSide) + " (for example 844x390), not " + text;
+  return {};
+}
+
+bool ParseSide(std::string_view text, int& value) {
+  if (text.empty() || text.size() > 5) return false;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() && value >= MinWindowSide &&
+         value <= MaxWindowSide;
+}
+} // namespace
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  int w = 0, h = 0;
+  if (!ParseSide(std::string_view(text).substr(0, x), w) ||
+      !ParseSide(std::string_view(text).substr(x + 1), h))
+    return false;
+  width = w;
+  height = h;
+  return true;
+}
 
 std::optional<int> Parse(int argc, char** argv, Options& options) {
   CLI::App cli{"Quiver: a first-person archery game"};
@@ -15,7 +65,7 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
   cli.add_option("--scene", options.Scene, "Scene to open (assets/scenes/<NAME>.json)");
   cli.add_option("--frames", options.Frames, "Stop after N frames")->check(CLI::Range(0, 2000000000));
   cli.add_option("--fixed-dt", options.FixedDelta, "Advance every frame by S seconds instead of the clock")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Validator(CheckFixedDelta, "SECONDS"));
   cli.add_option("--seed", options.Seed, "Seed of the random generator");
   cli.add_option("--data-dir", options.DataDir, "Directory of the settings and profile files");
   cli.add_option("--log-level", options.LogLevel, "info, warning, error or off")
@@ -23,7 +73,10 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
   cli.add_option("--screenshot", options.Screenshot, "Draw the frames, then write a PNG to FILE");
   cli.add_option("--safe-area", options.SafeArea,
                  "Simulated safe area as LEFT,TOP,RIGHT,BOTTOM insets in pixels");
-  cli.add_option("--input", options.Input, "Replay scripted input from FILE");
+  cli.add_option("--input", options.Input, "Replay scripted input from FILE")->check(CLI::ExistingFile);
+  std::string window;
+  cli.add_option("--window", window, "Window size in pixels as WIDTHxHEIGHT (for example 844x390)")
+      ->check(CLI::Validator(CheckWindow, "WIDTHxHEIGHT"));
   cli.add_flag("--print-settings", options.PrintSettings, "Print the settings file as JSON and exit");
   cli.add_flag("--print-profile", options.PrintProfile, "Print the deciphered profile as JSON and exit");
   cli.add_option("--analytics-url", options.AnalyticsUrl,
@@ -50,6 +103,7 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
     std::cerr << "quiver: " << e.what() << "\n\n" << cli.help();
     return 2;
   }
+  if (!window.empty()) ParseWindowSize(window, options.WindowWidth, options.WindowHeight);
   return std::nullopt;
 }
 

@@ -16,6 +16,9 @@ struct Options {
   std::string Screenshot;
   std::string SafeArea;
   std::string Input;
+  // --window WIDTHxHEIGHT: the window (and, headless, the screen) size in pixels.
+  int WindowWidth = 1280;
+  int WindowHeight = 720;
   bool PrintSettings = false;
   bool PrintProfile = false;
   // Collector of the analytics events; overrides the data directory's AnalyticsSettings.json.
@@ -29,5 +32,8 @@ struct Options {
 // Parses argv. On a usage error prints usage and returns the exit code to leave with (2); on
 // --help or --version prints and returns 0; otherwise returns nothing and fills `options`.
 std::optional<int> Parse(int argc, char** argv, Options& options);
+
+// "844x390" -> 844, 390; false unless both are whole numbers from 64 to 8192.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 } // namespace App

@@ -1,6 +1,7 @@
 // quiver: opens a scene and runs the game loop, in a window or headless.
 #include "app/CommandLine.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/CrashHandler.h"
 #include "engine/core/Log.h"
@@ -97,6 +98,11 @@ int main(int argc, char** argv) {
     return exitCode;
   }
 
+  {
+    std::string roots;
+    for (const std::string& root : Engine::Resources::Roots()) roots += (roots.empty() ? "" : ", ") + root;
+    Engine::Log::Info("Assets from {}", roots);
+  }
   std::string scene = options.Scene.empty() ? DefaultScene() : options.Scene;
   if (!Engine::SceneManager::SceneExists(scene)) {
     Engine::Log::Error("Unknown scene \"{}\"", scene);
@@ -107,6 +113,8 @@ int main(int argc, char** argv) {
   platform.Headless = options.Headless;
   platform.HiddenWindow = screenshot;
   platform.SafeArea = options.SafeArea;
+  platform.Width = options.WindowWidth;
+  platform.Height = options.WindowHeight;
   platform.InputScript = options.Input;
   if (!Engine::Platform::Start(platform)) return 2;
   if (!Engine::SceneManager::LoadScene(scene)) {
@@ -114,6 +122,8 @@ int main(int argc, char** argv) {
     Engine::Platform::Stop();
     return 1;
   }
+  Engine::Log::Info("Opened scene \"{}\"{}", scene,
+                    Engine::Platform::IsHeadless() ? " headless" : " in a window");
   // Started straight in a scene (a sample, a level): analytics and crash reports still start, as
   // the boot scene would have started them.
   if (scene != Game::Core::Entry::BootScene) Game::Core::Entry::StartAnalytics();
@@ -127,11 +137,8 @@ int main(int argc, char** argv) {
   if (screenshot && !Engine::Renderer::SaveScreenshot(options.Screenshot)) exitCode = 1;
   // Events of the last moments (a level that just ended) get a short chance to reach the collector.
   Services::Analytics::AnalyticsPlatform::Flush(3.0);
-  if (Engine::Platform::IsHeadless()) {
-    if (Engine::Scene* active = Engine::SceneManager::ActiveScene())
-      Engine::RunStats::SetText("active_scene", active->Name());
-    PrintSummary(frames);
-  }
+  // Window runs too: what a run did is worth a line however it was watched.
+  PrintSummary(frames);
   Services::Analytics::AnalyticsPlatform::Shutdown();
   Engine::Application::Shutdown();
   Engine::Platform::Stop();

@@ -4,6 +4,7 @@
 
 #include "FuzzSupport.h"
 
+#include "engine/assets/JsonText.h"
 #include "engine/assets/Reflect.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneReader.h"
@@ -19,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Fuzz {
@@ -107,8 +109,11 @@ QUIVER_TYPE(Fuzz::EveryField, "Fuzz.EveryField") {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Fuzz::SetUpOnce();
-  const nlohmann::json doc = nlohmann::json::parse(data, data + size, nullptr, false);
-  if (doc.is_discarded()) return 0;
+  // Parsed as the scene loader parses files: nesting capped, errors caught.
+  nlohmann::json doc;
+  std::string error;
+  if (!Engine::ParseJsonText(std::string_view(reinterpret_cast<const char*>(data), size), doc, error))
+    return 0;
 
   {
     Engine::Scene scene("Fuzz");

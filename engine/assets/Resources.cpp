@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
 
 #include <nlohmann/json.hpp>
@@ -26,11 +27,7 @@ struct Cache {
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> Assets;
   std::map<std::string, Ref<GameObject>> Templates;
 
-  Cache() {
-    const char* env = std::getenv("QUIVER_ASSETS");
-    Roots.push_back(env && *env ? env : QUIVER_ASSETS_DIR);
-    Roots.push_back(QUIVER_GENERATED_ASSETS_DIR);
-  }
+  Cache() : Roots(Paths::AssetRoots()) {}
 };
 Cache& C() {
   static Cache cache;

@@ -1,5 +1,6 @@
 #include "engine/core/Layers.h"
 
+#include "engine/assets/JsonText.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 
@@ -30,9 +31,10 @@ Table& T() {
     table.TagNames = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController"};
     auto text = Resources::Load<TextAsset>("ProjectSettings", false);
     if (!text) return table;
-    auto doc = nlohmann::json::parse(text->Text, nullptr, false);
-    if (!doc.is_object()) {
-      Log::Error("{}: not valid JSON", text->Path);
+    nlohmann::json doc;
+    std::string error;
+    if (!ParseJsonText(text->Text, doc, error) || !doc.is_object()) {
+      Log::Error("{}: not a valid settings object{}", text->Path, error.empty() ? "" : " (" + error + ")");
       return table;
     }
     if (auto layers = doc.find("layers"); layers != doc.end() && layers->is_object()) {

@@ -15,7 +15,8 @@ std::string& Override() {
 
 std::string DefaultPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quiver";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/quiver";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/quiver";
   return "quiver-data";
 }
 } // namespace
@@ -29,5 +30,27 @@ std::string Paths::PersistentDataPath() {
 }
 
 void Paths::SetPersistentDataPath(const std::string& path) { Override() = path; }
+
+std::string Paths::ExecutableDirectory() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
+std::vector<std::string> Paths::AssetRoots() {
+  if (const char* env = std::getenv("QUIVER_ASSETS"); env && *env) return {env, QUIVER_GENERATED_ASSETS_DIR};
+  const std::string exeDir = ExecutableDirectory();
+  if (!exeDir.empty()) {
+    const std::filesystem::path base(exeDir);
+    for (const std::filesystem::path& candidate :
+         {base / ".." / "share" / "quiver" / "assets", base / "assets"}) {
+      std::error_code ec;
+      // The installed folder holds the shipped and the generated assets together.
+      if (std::filesystem::is_directory(candidate / "scenes", ec))
+        return {std::filesystem::weakly_canonical(candidate, ec).string()};
+    }
+  }
+  return {QUIVER_ASSETS_DIR, QUIVER_GENERATED_ASSETS_DIR};
+}
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #include "engine/input/InputScript.h"
 
+#include "engine/assets/JsonText.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 
@@ -109,9 +110,10 @@ std::shared_ptr<InputScript> InputScript::Parse(const std::string& text, const s
     const size_t start = line.find_first_not_of(" \t\r");
     if (start == std::string::npos || line[start] == '#') continue;
     LineReader reader(source, number);
-    json doc = json::parse(line, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-      reader.Error("not a JSON object");
+    json doc;
+    std::string error;
+    if (!ParseJsonText(line, doc, error) || !doc.is_object()) {
+      reader.Error(error.empty() ? "not a JSON object" : "not a JSON object: " + error);
       continue;
     }
     auto frameNumber = doc.find("frame");
@@ -144,7 +146,7 @@ std::shared_ptr<InputScript> InputScript::Parse(const std::string& text, const s
           if (key)
             frame.Keys.push_back(*key);
           else
-            reader.Error("unknown key " + k.dump());
+            reader.Error("unknown key " + JsonExcerpt(k));
         }
     }
     if (auto mouse = doc.find("mouse"); mouse != doc.end()) reader.ReadMouse(*mouse, frame);

@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 
+#include "engine/assets/JsonText.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Layers.h"
@@ -45,7 +46,7 @@ int ReadLayer(const nlohmann::json& value, const std::string& path) {
   else if (value.is_number_integer())
     layer = value.get<int>();
   if (layer < 0 || layer >= Layers::Count)
-    Log::Error("{}: physics.ignore names an unknown layer {}", path, value.dump());
+    Log::Error("{}: physics.ignore names an unknown layer {}", path, JsonExcerpt(value));
   return layer < 0 || layer >= Layers::Count ? -1 : layer;
 }
 
@@ -55,8 +56,9 @@ void Load(Settings& s) {
   s.Loaded = true;
   auto text = Resources::Load<TextAsset>("ProjectSettings", false);
   if (!text) return;
-  auto doc = nlohmann::json::parse(text->Text, nullptr, false);
-  if (!doc.is_object()) return;
+  nlohmann::json doc;
+  std::string error;
+  if (!ParseJsonText(text->Text, doc, error) || !doc.is_object()) return; // the layer table reports it
   auto block = doc.find("physics");
   if (block == doc.end()) return;
   if (!block->is_object()) {
@@ -76,7 +78,7 @@ void Load(Settings& s) {
     }
     for (const auto& pair : *ignore) {
       if (!pair.is_array() || pair.size() != 2) {
-        Log::Error("{}: physics.ignore entry {} is not a pair of layers", text->Path, pair.dump());
+        Log::Error("{}: physics.ignore entry {} is not a pair of layers", text->Path, JsonExcerpt(pair));
         continue;
       }
       const int a = ReadLayer(pair[0], text->Path), b = ReadLayer(pair[1], text->Path);

@@ -2,12 +2,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/navigation/NavMeshAgent.h"
 
 namespace Game::Core {
 
 void AgentPlacement::Place(Engine::GameObject* object, const Engine::Vector3& position) {
   if (!object) return;
-  if (_relocator && _relocator(object, position)) return;
+  if (auto* agent = object->GetComponent<Engine::NavMeshAgent>(); agent && agent->Warp(position)) return;
   object->GetTransform()->SetPosition(position);
 }
 

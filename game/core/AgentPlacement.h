@@ -1,7 +1,7 @@
 #pragma once
 // Moving a converted model to its marker keeps units with a navigation agent on the navigation
-// surface: the agent relocates itself instead of the object being set down. The navigation
-// adapter installs the relocation; without it every object is placed directly.
+// surface: the agent is relocated at once (its old path dropped) instead of the object being set
+// down and the crowd catching up at its next update with a destination from before.
 #include "engine/math/Vector.h"
 
 namespace Engine {
@@ -12,15 +12,9 @@ namespace Game::Core {
 
 class AgentPlacement {
 public:
-  // Relocates the agent of `object` to `position` and returns true; false when it has none.
-  using Relocator = bool (*)(Engine::GameObject* object, const Engine::Vector3& position);
-
-  static void SetRelocator(Relocator relocator) { _relocator = relocator; }
-  // Places the object through its agent when it has one, else sets its position.
+  // Places the object through its navigation agent when it has one that is on the mesh near the
+  // position, else sets its position.
   static void Place(Engine::GameObject* object, const Engine::Vector3& position);
-
-private:
-  static inline Relocator _relocator = nullptr;
 };
 
 } // namespace Game::Core

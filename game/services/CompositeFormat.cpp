@@ -3,6 +3,7 @@
 #include "game/services/Reflection.h"
 #include "game/services/ServicesLog.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -14,6 +15,10 @@ namespace Utils::Localization {
 namespace {
 
 constexpr char DecimalSeparator = '.';
+// Wider than any line a screen shows; a wider alignment in a string table is a typing mistake.
+constexpr int MaxAlignment = 1000;
+// How much of a bad format text an error line quotes.
+constexpr size_t MaxQuoted = 120;
 constexpr char GroupSeparator = ',';
 
 struct RoundedNumber {
@@ -134,7 +139,9 @@ std::string CompositeFormat::Format(std::string_view format, std::span<const For
   size_t i = 0;
   const size_t n = format.size();
   auto fail = [&](const std::string& reason) {
-    LogError("Bad format text \"" + std::string(format) + "\": " + reason);
+    const std::string quoted =
+        format.size() > MaxQuoted ? std::string(format.substr(0, MaxQuoted)) + "..." : std::string(format);
+    LogError("Bad format text \"" + quoted + "\": " + reason);
     return std::string(format);
   };
 
@@ -163,7 +170,10 @@ std::string CompositeFormat::Format(std::string_view format, std::span<const For
     while (i < n && std::isdigit(static_cast<unsigned char>(format[i]))) ++i;
     if (i == indexStart) return fail("a placeholder needs an argument number");
     size_t index = 0;
-    std::from_chars(format.data() + indexStart, format.data() + i, index);
+    if (std::from_chars(format.data() + indexStart, format.data() + i, index).ec != std::errc())
+      return fail("argument number " +
+                  std::string(format.substr(indexStart, std::min<size_t>(i - indexStart, 40))) +
+                  " is too large");
     while (i < n && format[i] == ' ') ++i;
 
     int alignment = 0;
@@ -175,7 +185,9 @@ std::string CompositeFormat::Format(std::string_view format, std::span<const For
       size_t widthStart = i;
       while (i < n && std::isdigit(static_cast<unsigned char>(format[i]))) ++i;
       if (i == widthStart) return fail("an alignment needs a width");
-      std::from_chars(format.data() + widthStart, format.data() + i, alignment);
+      const auto parsed = std::from_chars(format.data() + widthStart, format.data() + i, alignment);
+      if (parsed.ec != std::errc() || alignment > MaxAlignment)
+        return fail("an alignment is at most " + std::to_string(MaxAlignment) + " wide");
       if (left) alignment = -alignment;
       while (i < n && format[i] == ' ') ++i;
     }

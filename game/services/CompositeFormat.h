@@ -31,7 +31,8 @@ private:
 class CompositeFormat {
 public:
   // `format` with each item {index[,alignment][:format]} replaced by its argument. A malformed
-  // format or an index without an argument is logged and gives `format` unchanged.
+  // format, an index without an argument (or too large for a number) or an alignment wider than
+  // 1000 is logged and gives `format` unchanged.
   static std::string Format(std::string_view format, std::span<const FormatArgument> args);
 
   // A number in a standard numeric format: "N<k>" (groups, k decimals, k = 2 when left out),

@@ -1,5 +1,6 @@
 #include "game/services/EncryptUtil.h"
 
+#include "engine/assets/JsonText.h"
 #include "game/services/DataManager.h"
 #include "game/services/FileStorage.h"
 #include "game/services/ServicesLog.h"
@@ -124,7 +125,9 @@ void ApplyKeyFile(CipherKey& key) {
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return;
   try {
-    auto json = nlohmann::json::parse(FileStorage::ReadAll(file));
+    nlohmann::json json;
+    std::string error;
+    if (!Engine::ParseJsonText(FileStorage::ReadAll(file), json, error)) throw std::runtime_error(error);
     if (!json.is_object()) throw std::runtime_error("not a JSON object");
     if (auto found = json.find("Key"); found != json.end())
       ApplyKeyText(key, found->get<std::string>(), file);

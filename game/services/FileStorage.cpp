@@ -42,7 +42,7 @@ std::string TimeStamp() {
 std::string FileStorage::ReadAll(const std::filesystem::path& file) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) {
-    throw std::runtime_error("File not found: " + file.string());
+    throw FileNotFound("File not found: " + file.string());
   }
   std::ifstream stream(file, std::ios::binary);
   if (!stream) throw SystemFailure("Could not open", file, errno);
@@ -52,19 +52,43 @@ std::string FileStorage::ReadAll(const std::filesystem::path& file) {
   return text.str();
 }
 
-std::filesystem::path FileStorage::TemporaryPathFor(const std::filesystem::path& file) {
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
-  return temporary;
+std::string FileStorage::TemporaryPrefixFor(const std::filesystem::path& file) {
+  return file.string() + ".tmp-";
+}
+
+void FileStorage::RemoveStaleTemporaries(const std::filesystem::path& file,
+                                         std::filesystem::file_time_type::duration olderThan) {
+  const std::filesystem::path directory = file.has_parent_path() ? file.parent_path() : ".";
+  const std::string name = file.filename().string();
+  const std::string prefix = name + ".tmp-";
+  const std::string legacy = name + ".tmp";
+  const auto now = std::filesystem::file_time_type::clock::now();
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string entry = it->path().filename().string();
+    if (entry != legacy && entry.compare(0, prefix.size(), prefix) != 0) continue;
+    std::error_code statError;
+    if (!it->is_regular_file(statError)) continue;
+    const auto written = it->last_write_time(statError);
+    if (statError || now - written < olderThan) continue;
+    if (std::filesystem::remove(it->path(), statError))
+      LogInfo("Removed " + it->path().string() + ", left by a save that did not finish");
+  }
 }
 
 void FileStorage::WriteAtomically(const std::filesystem::path& file, std::string_view text) {
   std::error_code ignored;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
 
-  const std::filesystem::path temporary = TemporaryPathFor(file);
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw SystemFailure("Could not create", temporary, errno);
+  RemoveStaleTemporaries(file);
+
+  // mkostemp creates the file exclusively under a name no other writer holds.
+  std::string name = TemporaryPrefixFor(file) + "XXXXXX";
+  int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) throw SystemFailure("Could not create a temporary file for", file, errno);
+  const std::filesystem::path temporary = name;
+  ::fchmod(fd, 0644); // mkostemp makes it private to the owner; the saved file is not
 
   auto fail = [&](const char* what) {
     int error = errno;

@@ -6,6 +6,8 @@
 
 #include "game/services/Reflection.h"
 
+#include "engine/assets/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -27,7 +29,7 @@ template <class T> void FromJson(const JsonValue& json, T& value);
 // stored for a whole number is cut off.
 template <class T> T NumberAs(const JsonValue& json) {
   using Limits = std::numeric_limits<T>;
-  const auto outOfRange = [&] { return std::invalid_argument("number out of range: " + json.dump()); };
+  const auto outOfRange = [&] { return std::invalid_argument("number out of range: " + Engine::JsonExcerpt(json)); };
   if constexpr (std::is_integral_v<T>) {
     if (json.is_number_unsigned()) {
       const auto number = json.get<std::uint64_t>();
@@ -53,10 +55,10 @@ template <class T> T NumberAs(const JsonValue& json) {
         throw outOfRange();
       return static_cast<T>(number);
     }
-    throw std::invalid_argument("expected a whole number, found " + json.dump());
+    throw std::invalid_argument("expected a whole number, found " + Engine::JsonExcerpt(json));
   } else {
     static_assert(std::is_floating_point_v<T>);
-    if (!json.is_number()) throw std::invalid_argument("expected a number, found " + json.dump());
+    if (!json.is_number()) throw std::invalid_argument("expected a number, found " + Engine::JsonExcerpt(json));
     const double number = json.get<double>();
     if (!std::isfinite(number) || std::fabs(number) > static_cast<double>(Limits::max())) throw outOfRange();
     return static_cast<T>(number);
@@ -99,20 +101,20 @@ template <class T> void FromJson(const JsonValue& json, T& value) {
     value = json.get<bool>();
   } else if constexpr (std::is_enum_v<T>) {
     if (!json.is_number_integer())
-      throw std::invalid_argument("enumeration value is not an integer: " + json.dump());
+      throw std::invalid_argument("enumeration value is not an integer: " + Engine::JsonExcerpt(json));
     value = static_cast<T>(NumberAs<std::underlying_type_t<T>>(json));
   } else if constexpr (std::is_arithmetic_v<T>) {
     value = NumberAs<T>(json);
   } else if constexpr (std::is_same_v<T, std::string>) {
     value = json.get<std::string>();
   } else if constexpr (IsVector<T>::value) {
-    if (!json.is_array()) throw std::invalid_argument("expected a list, found " + json.dump());
+    if (!json.is_array()) throw std::invalid_argument("expected a list, found " + Engine::JsonExcerpt(json));
     T list;
     list.reserve(json.size());
     for (const auto& element : json) FromJson(element, list.emplace_back());
     value = std::move(list);
   } else if constexpr (IsMap<T>::value) {
-    if (!json.is_object()) throw std::invalid_argument("expected a map object, found " + json.dump());
+    if (!json.is_object()) throw std::invalid_argument("expected a map object, found " + Engine::JsonExcerpt(json));
     T map;
     for (const auto& [key, element] : json.items()) {
       FromJson(element, map[ParseMapKey<typename T::key_type>(key)]);
@@ -139,7 +141,7 @@ template <class T> void FromJson(const JsonValue& json, T& value) {
     if (json.is_null()) return; // an absent nested record keeps what the constructor gave it
     if (!json.is_object()) {
       throw std::invalid_argument(std::string("expected an object for ") + T::TypeName + ", found " +
-                                  json.dump());
+                                  Engine::JsonExcerpt(json));
     }
     ForEachField(value, [&](const char* name, auto& member) {
       auto found = json.find(name);

@@ -1,5 +1,6 @@
 #include "game/services/JsonDataProvider.h"
 
+#include "engine/assets/JsonText.h"
 #include "game/services/DataManager.h"
 #include "game/services/EncryptUtil.h"
 #include "game/services/FileStorage.h"
@@ -29,13 +30,19 @@ bool JsonDataProvider::LoadRecord(const std::string& path, bool decrypt, const R
       LogError(EmptyTextMessage);
       return false;
     }
-    const JsonValue json = JsonValue::parse(text);
+    JsonValue json;
+    std::string error;
+    if (!Engine::ParseJsonText(text, json, error)) throw std::runtime_error(error);
     if (json.is_null()) {
       LogError(EmptyTextMessage);
       return false;
     }
     codec.ReadJson(json, record);
     return true;
+  } catch (const FileNotFound&) {
+    // Nothing stored yet (a first start): the caller starts from defaults.
+    LogInfo(std::string("No ") + codec.TypeName + " stored at \"" + path + "\" yet; starting from defaults");
+    return false;
   } catch (const std::exception& failure) {
     LogError(std::string("Could not load ") + codec.TypeName + " from \"" + path + "\": " + failure.what());
     return false;

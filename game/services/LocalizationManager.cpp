@@ -87,20 +87,26 @@ void LocalizationManager::StepLanguage(int direction) {
 }
 
 std::string LocalizationManager::GetString(const std::string& key, const std::vector<std::string>& args,
-                                           const std::vector<bool>& argsLocalized) const {
+                                           const std::vector<bool>& argsLocalized) const noexcept {
   const Language* language = CurrentLanguage();
   if (language == nullptr) return MissingText;
   auto entry = language->Words.find(key);
   if (entry == language->Words.end()) return MissingText;
   if (args.empty()) return entry->second;
 
-  std::vector<FormatArgument> values;
-  values.reserve(args.size());
-  for (size_t i = 0; i < args.size(); ++i) {
-    bool localized = i < argsLocalized.size() && argsLocalized[i];
-    values.emplace_back(localized ? GetString(args[i]) : args[i]);
+  try {
+    std::vector<FormatArgument> values;
+    values.reserve(args.size());
+    for (size_t i = 0; i < args.size(); ++i) {
+      bool localized = i < argsLocalized.size() && argsLocalized[i];
+      values.emplace_back(localized ? GetString(args[i]) : args[i]);
+    }
+    return CompositeFormat::Format(entry->second, values);
+  } catch (const std::exception& failure) {
+    // Out of memory while formatting: the text as written is still better than none.
+    LogError("Could not format the text of \"" + key + "\": " + failure.what());
+    return entry->second;
   }
-  return CompositeFormat::Format(entry->second, values);
 }
 
 } // namespace Utils::Localization

@@ -52,9 +52,10 @@ public:
   void PreviousLanguage();
 
   // The text of `key` in the current language, with its placeholders replaced by `args`; an
-  // argument whose `argsLocalized` entry is true is itself looked up as a key first.
+  // argument whose `argsLocalized` entry is true is itself looked up as a key first. Never throws:
+  // a text that cannot be formatted is logged and shown as written.
   std::string GetString(const std::string& key, const std::vector<std::string>& args = {},
-                        const std::vector<bool>& argsLocalized = {}) const;
+                        const std::vector<bool>& argsLocalized = {}) const noexcept;
 
 private:
   void StepLanguage(int direction);

@@ -85,6 +85,10 @@ bool XmlDataProvider::LoadRecord(const std::string& path, bool decrypt, const Re
       return false;
     }
     return DeserializeRecord(text, codec, record);
+  } catch (const FileNotFound&) {
+    // Nothing stored yet (a first start): the caller starts from defaults.
+    LogInfo(std::string("No ") + codec.TypeName + " stored at \"" + path + "\" yet; starting from defaults");
+    return false;
   } catch (const std::exception& failure) {
     LogError(std::string("Could not load ") + codec.TypeName + " from \"" + path +
              "\": " + DescribeFailure(failure));

@@ -3,6 +3,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneReader.h"
 #include "engine/core/Application.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -11,11 +12,39 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace Tests {
 
+namespace {
+// One data directory per test program, made under the system's temporary folder and removed at
+// exit, so no test reads or writes the player's own files.
+class TemporaryDataDirectory {
+public:
+  TemporaryDataDirectory() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quiver-test-XXXXXX";
+    if (::mkdtemp(pattern.data())) Path = pattern;
+  }
+  ~TemporaryDataDirectory() {
+    std::error_code ignored;
+    if (!Path.empty()) std::filesystem::remove_all(Path, ignored);
+  }
+  std::string Path;
+};
+
+const std::string& DataDirectory() {
+  static TemporaryDataDirectory directory;
+  return directory.Path;
+}
+} // namespace
+
 void EngineTest::SetUp() {
   Engine::Application::Reset();
+  Engine::Paths::SetPersistentDataPath(DataDirectory());
   Engine::Resources::AddRoot(QUIVER_TEST_ASSETS_DIR);
   Engine::Random::InitState(12345);
 }

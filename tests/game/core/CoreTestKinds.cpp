@@ -1,7 +1,5 @@
 #include "CoreTestKinds.h"
 
-#include "game/core/AgentPlacement.h"
-
 #include "engine/assets/Reflect.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Time.h"
@@ -12,12 +10,6 @@ namespace Tests {
 std::vector<std::string>& ModelJournal() {
   static std::vector<std::string> journal;
   return journal;
-}
-
-void FakeAgent::Warp(const Engine::Vector3& position) {
-  ++Warps;
-  WarpedTo = position;
-  GetTransform()->SetPosition(position);
 }
 
 void FakeScenario::Awake() {
@@ -44,27 +36,16 @@ void ConvertListener::Awake() {
       .AddTo(_subscriptions);
 }
 
-namespace {
-bool RelocateFakeAgent(Engine::GameObject* object, const Engine::Vector3& position) {
-  auto* agent = object->GetComponent<FakeAgent>();
-  if (!agent) return false;
-  agent->Warp(position);
-  return true;
-}
-} // namespace
-
 void GameCoreTest::SetUp() {
   EngineTest::SetUp();
   // Only the game-core test assets, so the shipped pool table never mixes in.
   _savedRoots = Engine::Resources::Roots();
   Engine::Resources::SetRoots({std::string(QUIVER_TEST_ASSETS_DIR) + "/GameCore"});
-  Game::Core::AgentPlacement::SetRelocator(&RelocateFakeAgent);
   ModelJournal().clear();
 }
 
 void GameCoreTest::TearDown() {
   EngineTest::TearDown();
-  Game::Core::AgentPlacement::SetRelocator(nullptr);
   Engine::Resources::SetRoots(_savedRoots);
 }
 
@@ -91,7 +72,6 @@ QUIVER_TYPE(Tests::CrateModel, "Tests.CrateModel") {
   type.Creates<Models::ModelBase>();
 }
 QUIVER_TYPE(Tests::SoldierView, "Tests.SoldierView") { type.Base<Views::ViewBase>(); }
-QUIVER_TYPE(Tests::FakeAgent, "Tests.FakeAgent") { type.Base<Engine::Behaviour>(); }
 QUIVER_TYPE(Tests::FakeScenario, "Tests.FakeScenario") { type.Base<Engine::Behaviour>(); }
 QUIVER_TYPE(Tests::ConvertListener, "Tests.ConvertListener") {
   type.Base<Engine::Behaviour>();

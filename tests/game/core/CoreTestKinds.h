@@ -55,14 +55,6 @@ public:
   }
 };
 
-// Stands in for a navigation agent: conversion must relocate through it.
-class FakeAgent : public Engine::Behaviour {
-public:
-  int Warps = 0;
-  Engine::Vector3 WarpedTo{0.0f};
-  void Warp(const Engine::Vector3& position);
-};
-
 // A scenario that records what the level looked like when it was started.
 class FakeScenario : public Engine::Behaviour, public Game::Core::IScenarioStarter {
 public:

@@ -5,6 +5,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/navigation/NavMeshAgent.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,12 @@ TEST_F(LevelStartTest, EveryMarkerBecomesAPooledModelBoundToItsView) {
     const std::string& name = marker->GetGameObject()->Name;
     Engine::Transform* spot = marker->GetTransform();
     std::shared_ptr<Models::ModelBase> model;
+    // Matched over the ground plane: a unit with an agent stands on the mesh below its marker.
+    const auto flat = [](const Engine::Vector3& a, const Engine::Vector3& b) {
+      return glm::distance(Engine::Vector3(a.x, 0.0f, a.z), Engine::Vector3(b.x, 0.0f, b.z));
+    };
     for (const auto& candidate : core->ModelRegistry())
-      if (candidate->IsInUse() && glm::distance(candidate->Transform()->Position(), spot->Position()) < 1e-4f)
+      if (candidate->IsInUse() && flat(candidate->Transform()->Position(), spot->Position()) < 1e-3f)
         model = candidate;
     if (marker->PoolableType == PoolableType::Assassin) {
       EXPECT_EQ(model, nullptr) << name;
@@ -65,12 +70,14 @@ TEST_F(LevelStartTest, EveryMarkerBecomesAPooledModelBoundToItsView) {
   EXPECT_TRUE(Log.Contains(
       "Poolable type can't be found, Ensure poolable info is defined in poolableInfoDictionary"));
 
-  // The ranger's view has an agent: it was relocated through it, once.
+  // The ranger's view has an agent: it was relocated through it onto the ground below the marker.
   auto* agentObject = Engine::FindObjectByName("Agent Soldier");
   ASSERT_NE(agentObject, nullptr);
-  auto* agent = agentObject->GetComponent<FakeAgent>();
-  EXPECT_EQ(agent->Warps, 1);
-  EXPECT_NEAR(glm::distance(agent->WarpedTo, Engine::Vector3(0.0f, 1.0f, 12.0f)), 0.0f, 1e-5f);
+  auto* agent = agentObject->GetComponent<Engine::NavMeshAgent>();
+  ASSERT_NE(agent, nullptr);
+  EXPECT_TRUE(agent->IsOnNavMesh());
+  EXPECT_FALSE(agent->HasPath());
+  EXPECT_LT(glm::distance(agentObject->GetTransform()->Position(), Engine::Vector3(0.0f, 0.0f, 12.0f)), 0.2f);
 
   // The step linked to the first marker learned its model during the conversion.
   auto* listener = Engine::FindObjectOfType<ConvertListener>();

@@ -55,11 +55,31 @@ TEST_F(CompositeFormatTest, CompositeItems) {
 
 TEST_F(CompositeFormatTest, MalformedFormatsAreLoggedAndReturnedAsIs) {
   const FormatArgument one[] = {"x"};
-  for (const char* format : {"{1}", "{", "text }", "{a}", "{0", "{0,}", "{0:N{0}}"}) {
+  for (const char* format : {"{1}", "{", "text }", "{a}", "{0", "{0,}", "{0:N{0}}",
+                             // an index too large for a number is no argument 0
+                             "{18446744073709551616}", "{99999999999999999999999999}",
+                             // widths past what any screen shows, or past an int
+                             "{0,1001}", "{0,-1500000000}", "{0,1500000000}", "{0,99999999999}"}) {
     ClearLog();
     EXPECT_EQ(CompositeFormat::Format(format, one), format);
     EXPECT_EQ(LinesAt(Engine::LogLevel::Error).size(), 1u) << format;
   }
+}
+
+TEST_F(CompositeFormatTest, AlignmentUpToAThousandIsHonoured) {
+  const FormatArgument one[] = {"x"};
+  EXPECT_EQ(CompositeFormat::Format("{0,1000}", one), std::string(999, ' ') + "x");
+  EXPECT_EQ(CompositeFormat::Format("{0,-1000}|", one), "x" + std::string(999, ' ') + "|");
+  EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(CompositeFormatTest, AnErrorQuotesOnlyTheStartOfAHugeFormat) {
+  const FormatArgument one[] = {"x"};
+  const std::string huge = "{5}" + std::string(1'000'000, 'y');
+  EXPECT_EQ(CompositeFormat::Format(huge, one), huge);
+  const auto errors = LinesAt(Engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_LT(errors[0].size(), 300u);
 }
 
 TEST_F(CompositeFormatTest, UpperCaseCoversTheShippedScripts) {

@@ -85,6 +85,8 @@ TEST_F(InterlevelDataTest, FirstRunWritesBothFilesWithDefaults) {
   EXPECT_EQ(data.ScenarioInventory[0].Fire, 2);
   EXPECT_TRUE(FilesStartingWith("AppConfig.json.damaged").empty());
   EXPECT_TRUE(LinesAt(Engine::LogLevel::Warning).empty());
+  // Files not there yet are what a first start looks like: information, not errors.
+  EXPECT_TRUE(LinesAt(Engine::LogLevel::Error).empty());
 }
 
 TEST_F(InterlevelDataTest, StoredSettingsLoadWithTheSensitivityFloor) {
@@ -179,6 +181,27 @@ TEST_F(InterlevelDataTest, DamagedFilesAreKeptAsideAndFreshOnesWritten) {
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_NE(warnings[0].find(settingsAside[0]), std::string::npos) << warnings[0];
   EXPECT_NE(warnings[1].find(profileAside[0]), std::string::npos) << warnings[1];
+}
+
+// A file nested far deeper than any the game writes (a 200 KB file of 100 000 levels) is damage
+// like any other: kept aside, defaults written, no recursive walk of it on the way.
+TEST_F(InterlevelDataTest, DeeplyNestedFilesAreKeptAsideAndTheGameStartsWithDefaults) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  Write("AppConfig.json", deep);
+  WriteProfile("{\"Level\": " + deep + "}");
+
+  InterlevelData& data = Holder();
+
+  EXPECT_EQ(*data.ApplicationConfig, ApplicationConfig{});
+  EXPECT_EQ(Read("AppConfig.json"), DefaultSettingsText);
+  auto settingsAside = FilesStartingWith("AppConfig.json.damaged-");
+  ASSERT_EQ(settingsAside.size(), 1u);
+  EXPECT_EQ(Read(settingsAside[0]), deep);
+
+  EXPECT_EQ(data.Profile->Level, 0);
+  EXPECT_EQ(ProfilePlainText(), NewProfileText);
+  EXPECT_EQ(FilesStartingWith("Profile.json.damaged-").size(), 1u);
+  for (const auto& line : LinesAt(Engine::LogLevel::Error)) EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
 }
 
 TEST_F(InterlevelDataTest, ProfileEncipheredWithAnotherKeyIsKeptAside) {

@@ -62,7 +62,7 @@ TEST_F(JsonDataProviderTest, WritesTheStoredFileForm) {
   ],
   "Character": null
 })");
-  EXPECT_FALSE(std::filesystem::exists(File("Sample.json.tmp")));
+  EXPECT_TRUE(FilesStartingWith("Sample.json.tmp").empty());
 
   auto loaded = Provider.Load<Sample>("Sample", false);
   ASSERT_TRUE(loaded);
@@ -95,6 +95,17 @@ TEST_F(JsonDataProviderTest, AbsentKeysKeepDefaultsAndUnknownKeysAreIgnored) {
   EXPECT_EQ(json.size(), 7u);
 }
 
+// A file not written yet (a first start) gives nothing too, but is no error: one line of information.
+TEST_F(JsonDataProviderTest, AMissingFileGivesNothingAndOnlyAnInformationLine) {
+  std::filesystem::remove(File("Sample.json"));
+  ClearLog();
+  EXPECT_FALSE(Provider.Load<Sample>("Sample", false));
+  EXPECT_TRUE(LinesAt(Engine::LogLevel::Error).empty());
+  const auto info = LinesAt(Engine::LogLevel::Info);
+  ASSERT_EQ(info.size(), 1u);
+  EXPECT_NE(info[0].find("\"Sample\""), std::string::npos) << info[0];
+}
+
 TEST_F(JsonDataProviderTest, UnreadableTextGivesNothingAndOneErrorLine) {
   struct Case {
     const char* Name;
@@ -104,7 +115,6 @@ TEST_F(JsonDataProviderTest, UnreadableTextGivesNothingAndOneErrorLine) {
   const Case cases[] = {
       {"empty file", "", "Json file null or empty"},
       {"literal null", "null", "Json file null or empty"},
-      {"missing file", nullptr, nullptr},
       {"broken JSON", "{\"Name\": ", nullptr},
       {"wrong value type", R"({"Flag": "yes"})", nullptr},
       {"enumeration as text", R"({"Feeling": "Angry"})", nullptr},

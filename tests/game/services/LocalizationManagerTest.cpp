@@ -25,7 +25,8 @@ protected:
             Table(LanguageType::English, {{"Greeting", "Hello {0}"},
                                           {"Guest", "visitor"},
                                           {"Score", "{0} : {1:N0}"},
-                                          {"Broken", "Oops {"}}),
+                                          {"Broken", "Oops {"},
+                                          {"Wide", "[{0,1500000000}]"}}),
             Table(LanguageType::German, {{"Greeting", "Hallo {0}"}, {"Guest", "Besucher"}}),
             Table(LanguageType::Russian, {{"Greeting", "Привет, {0}"}}),
         }}) {}
@@ -137,6 +138,10 @@ TEST_F(LocalizationManagerTest, GetStringFormatsAndLocalizesArguments) {
   EXPECT_EQ(LinesAt(Engine::LogLevel::Error).size(), 1u);
   ClearLog();
   EXPECT_EQ(Manager.GetString("Score", {"only one"}), "{0} : {1:N0}");
+  EXPECT_EQ(LinesAt(Engine::LogLevel::Error).size(), 1u);
+  ClearLog();
+  // An alignment no screen could show is a mistake in the table, not a reason to allocate it.
+  EXPECT_EQ(Manager.GetString("Wide", {"x"}), "[{0,1500000000}]");
   EXPECT_EQ(LinesAt(Engine::LogLevel::Error).size(), 1u);
 }
 

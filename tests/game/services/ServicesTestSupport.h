@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -84,6 +85,7 @@ protected:
       std::string name = entry.path().filename().string();
       if (name.rfind(prefix, 0) == 0) names.push_back(name);
     }
+    std::sort(names.begin(), names.end());
     return names;
   }
 

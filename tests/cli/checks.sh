@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The quiver executable run as a player or a script would run it: exit codes and what it says.
+# Usage: checks.sh CHECK QUIVER_BINARY. Every run gets a data directory and a home of its own under
+# a temporary directory, and the home must stay empty.
+set -uo pipefail
+check=$1
+quiver=$2
+case "$quiver" in /*) ;; *) quiver="$(pwd)/$quiver" ;; esac
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home"
+mkdir -p "$HOME"
+data="$work/data"
+
+fail() {
+  echo "FAIL ($check): $*" >&2
+  [ -f "$work/out" ] && { echo "--- stdout" >&2; head -c 4000 "$work/out" >&2; }
+  [ -f "$work/err" ] && { echo "--- stderr" >&2; head -c 4000 "$work/err" >&2; }
+  exit 1
+}
+# run EXPECTED_CODE ARGS...: runs quiver headless with the data directory, checks the exit code.
+run() {
+  local expected=$1
+  shift
+  "$quiver" --data-dir "$data" "$@" >"$work/out" 2>"$work/err"
+  local code=$?
+  [ "$code" -eq "$expected" ] || fail "exit code $code, expected $expected for: $*"
+  [ -z "$(ls -A "$HOME")" ] || fail "the run wrote into the home folder: $(ls -A "$HOME")"
+}
+says() { grep -qF -- "$1" "$work/out" "$work/err" || fail "no line says: $1"; }
+silent() { ! grep -qF -- "$1" "$work/out" "$work/err" || fail "a line says: $1"; }
+
+case "$check" in
+fixed-dt)
+  for bad in nan inf -inf -0.5 0 1e999 abc; do
+    run 2 --headless --frames 1 --fixed-dt "$bad"
+    says "--fixed-dt: takes a finite number of seconds greater than 0"
+    silent "1797693134862315708145274237317043567980"
+  done
+  run 0 --headless --scene Sandbox --frames 2 --fixed-dt 0.5
+  says "summary: frames=2"
+  ;;
+input-directory)
+  mkdir -p "$work/inputs"
+  run 2 --headless --frames 1 --input "$work/inputs"
+  says "--input: File is actually a directory"
+  run 2 --headless --frames 1 --input "$work/missing.jsonl"
+  ;;
+window)
+  for bad in 844 844x 10x10 844x390x1 x390 9000x100 -844x390; do
+    run 2 --headless --frames 1 --window "$bad"
+    says "--window: takes WIDTHxHEIGHT"
+  done
+  run 0 --headless --scene Sandbox --frames 1 --window 844x390
+  says "Screen 844x390"
+  ;;
+broken-scene)
+  # A copy of the shipped assets whose Sandbox scene has a syntax error on line 2.
+  cp -r "$QUIVER_ASSETS" "$work/assets"
+  printf '{\n  "objects": [ {"name": "A",, } ]\n}\n' >"$work/assets/scenes/Sandbox.json"
+  QUIVER_ASSETS="$work/assets" run 1 --headless --scene Sandbox --frames 5
+  says "Sandbox.json: not valid JSON (parse error at line 2, column"
+  silent "summary:"
+  ;;
+first-run)
+  # The support command reads (and on a first start creates) the player's files as the game does.
+  run 0 --print-settings --print-profile
+  [ -f "$data/AppConfig.json" ] || fail "no settings file written on the first run"
+  [ -f "$data/Profile.json" ] || fail "no profile written on the first run"
+  silent "[error]"
+  says "[info] No ApplicationConfig stored at"
+  run 0 --headless --scene Sandbox --frames 2 --fixed-dt 0.02
+  says "Opened scene \"Sandbox\" headless"
+  says "summary: frames=2"
+  ;;
+deep-settings)
+  mkdir -p "$data"
+  python3 -c 'import sys; sys.stdout.write("[" * 100000 + "]" * 100000)' >"$data/AppConfig.json"
+  run 0 --print-settings
+  says "nested deeper than 256 levels"
+  says '"Quality"'
+  ls "$data" | grep -q '^AppConfig.json.damaged-' || fail "the damaged settings file was not kept aside"
+  [ "$(head -c 1 "$data/AppConfig.json")" = "{" ] || fail "no fresh settings file"
+  ;;
+install)
+  # The game installed into a prefix runs from there; where the system allows it, the source and
+  # build trees are hidden from it first (a private mount namespace), as if they were gone.
+  build=$3
+  prefix="$work/prefix"
+  cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "cmake --install failed: $(tail -5 "$work/install.log")"
+  unset QUIVER_ASSETS
+  source_tree=$(pwd)
+  if unshare -m true 2>/dev/null; then
+    unshare -m bash -c "mount -t tmpfs none '$source_tree' && '$prefix/bin/quiver' --data-dir '$data' --headless --scene Sandbox --frames 30 --fixed-dt 0.02" \
+      >"$work/out" 2>"$work/err" || fail "the installed game failed with the source tree hidden"
+  else
+    "$prefix/bin/quiver" --data-dir "$data" --headless --scene Sandbox --frames 30 --fixed-dt 0.02 >"$work/out" 2>"$work/err" ||
+      fail "the installed game failed"
+  fi
+  says "Assets from $prefix/share/quiver/assets"
+  says "summary: frames=30"
+  says "sandbox_spawned="
+  silent "[error]"
+  ;;
+*)
+  fail "unknown check"
+  ;;
+esac
+echo "ok $check"
