@@ -11,10 +11,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/Platform.h"
+#include "engine/device/Screen.h"
 #include "engine/math/Random.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "game/core/Entry.h"
 #include "game/platform/AnalyticsPlatform.h"
+#include "engine/ui/UiDump.h"
 #include "game/services/DataReports.h"
 
 #include <fmt/format.h>
@@ -37,11 +40,13 @@ size_t LiveObjects() {
 }
 
 void PrintSummary(int frames) {
+  Engine::Scene* active = Engine::SceneManager::ActiveScene();
   std::string line = fmt::format("summary: frames={} game_seconds={:.3f} live_objects={}", frames,
                                  Engine::Time::GameTime(), LiveObjects());
-  // Whole-number and text counters together, in name order.
+  // Whole-number and text counters together, in name order; the active scene is one of them.
   std::map<std::string, std::string> counters = Engine::RunStats::Texts();
   for (const auto& [name, value] : Engine::RunStats::Counters()) counters[name] = std::to_string(value);
+  counters["scene"] = active ? active->Name() : "none";
   for (const auto& [name, value] : counters) line += fmt::format(" {}={}", name, value);
   std::cout << line << std::endl;
 }
@@ -88,6 +93,10 @@ int main(int argc, char** argv) {
   if (options.Seed) Engine::Random::InitState(*options.Seed);
   InstallCrashReports();
   ConfigureAnalytics(options);
+  if (!options.Quality.empty())
+    Engine::RenderQuality::SetOverride(options.Quality == "Low"      ? Engine::RenderQuality::Low
+                                       : options.Quality == "Medium" ? Engine::RenderQuality::Medium
+                                                                     : Engine::RenderQuality::High);
 
   // Support commands: read (and on a first run create) the player's files as the game does, print
   // them as JSON and leave.
@@ -116,7 +125,11 @@ int main(int argc, char** argv) {
   platform.Width = options.WindowWidth;
   platform.Height = options.WindowHeight;
   platform.InputScript = options.Input;
+  if (!options.WindowSize.empty())
+    std::sscanf(options.WindowSize.c_str(), "%dx%d", &platform.Width, &platform.Height);
   if (!Engine::Platform::Start(platform)) return 2;
+  if (options.FullScreen) Engine::Screen::SetFullScreen(true);
+  if (options.FixedDelta > 0.0) Engine::SceneManager::SetWaitForBackgroundReads(true);
   if (!Engine::SceneManager::LoadScene(scene)) {
     Engine::Application::Shutdown();
     Engine::Platform::Stop();
@@ -135,6 +148,7 @@ int main(int argc, char** argv) {
   int frames = Engine::Application::Run(run);
   int exitCode = 0;
   if (screenshot && !Engine::Renderer::SaveScreenshot(options.Screenshot)) exitCode = 1;
+  if (!options.UiDump.empty() && !Engine::UiDump::Write(options.UiDump)) exitCode = 1;
   // Events of the last moments (a level that just ended) get a short chance to reach the collector.
   Services::Analytics::AnalyticsPlatform::Flush(3.0);
   // Window runs too: what a run did is worth a line however it was watched.

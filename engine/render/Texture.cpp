@@ -1,21 +1,16 @@
 #include "engine/render/Texture.h"
 
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
-#include <algorithm>
-
 #include <stb_image.h>
+
+#include <algorithm>
 
 namespace Engine {
 
 namespace {
 Texture::ReleaseHook g_releaseHook = nullptr;
-const bool s_limitReset = [] {
-  Application::RegisterResetHook([] { Texture::SetMipmapLimit(0); });
-  return true;
-}();
-} // namespace
+}
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba) {
   SetPixels(width, height, std::move(rgba));
@@ -29,42 +24,6 @@ Texture::~Texture() {
 }
 
 void Texture::SetReleaseHook(ReleaseHook hook) { g_releaseHook = hook; }
-
-void Texture::SetMipmapLimit(int levels) {
-  levels = std::clamp(levels, 0, 4);
-  if (levels == s_mipmapLimit) return;
-  s_mipmapLimit = levels;
-  ++s_limitGeneration;
-}
-
-std::vector<uint8_t> Texture::Reduced(const Texture& texture, int levels, int& width, int& height) {
-  std::vector<uint8_t> pixels = texture.Pixels();
-  width = texture.Width();
-  height = texture.Height();
-  for (int level = 0; level < levels && (width > 1 || height > 1); ++level) {
-    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
-    std::vector<uint8_t> half(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        for (int c = 0; c < 4; ++c) {
-          int sum = 0, n = 0;
-          for (int dy = 0; dy < 2; ++dy)
-            for (int dx = 0; dx < 2; ++dx) {
-              const int sx = std::min(width - 1, x * 2 + dx), sy = std::min(height - 1, y * 2 + dy);
-              sum += pixels[(static_cast<size_t>(sy) * static_cast<size_t>(width) + static_cast<size_t>(sx)) *
-                                4 +
-                            static_cast<size_t>(c)];
-              ++n;
-            }
-          half[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 +
-               static_cast<size_t>(c)] = static_cast<uint8_t>(sum / n);
-        }
-    pixels = std::move(half);
-    width = w;
-    height = h;
-  }
-  return pixels;
-}
 
 std::shared_ptr<Texture> Texture::Solid(int width, int height, uint32_t rgba) {
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
@@ -98,6 +57,37 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
   _height = height;
   _pixels = std::move(rgba);
   ++_version;
+}
+
+void Texture::Downsample(int width, int height, const std::vector<uint8_t>& rgba, int levels, int& outWidth,
+                         int& outHeight, std::vector<uint8_t>& out) {
+  out = rgba;
+  outWidth = width;
+  outHeight = height;
+  std::vector<uint8_t> next;
+  for (int level = 0; level < levels && (outWidth > 1 || outHeight > 1); ++level) {
+    const int w = std::max(1, outWidth / 2), h = std::max(1, outHeight / 2);
+    next.assign(static_cast<size_t>(w) * h * 4, 0);
+    for (int y = 0; y < h; ++y) {
+      // The source rows and columns that fold into this texel: 2, or 3 at an odd edge.
+      const int y0 = std::min(y * 2, outHeight - 1);
+      const int y1 = (y == h - 1) ? outHeight - 1 : std::min(y * 2 + 1, outHeight - 1);
+      for (int x = 0; x < w; ++x) {
+        const int x0 = std::min(x * 2, outWidth - 1);
+        const int x1 = (x == w - 1) ? outWidth - 1 : std::min(x * 2 + 1, outWidth - 1);
+        for (int c = 0; c < 4; ++c) {
+          int sum = 0, n = 0;
+          for (int sy = y0; sy <= y1; ++sy)
+            for (int sx = x0; sx <= x1; ++sx, ++n)
+              sum += out[(static_cast<size_t>(sy) * outWidth + sx) * 4 + c];
+          next[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<uint8_t>((sum + n / 2) / n);
+        }
+      }
+    }
+    out.swap(next);
+    outWidth = w;
+    outHeight = h;
+  }
 }
 
 std::shared_ptr<Texture> ResourceLoader<Texture>::Load(const std::string& file) {

@@ -32,6 +32,14 @@ public:
   bool SwapPixels(int width, int height, std::vector<uint8_t>& rgba);
   uint64_t Version() const { return _version; }
   std::string Name;
+  // Drawn with mipmaps and shrunk by the quality's mip drop (pictures on meshes); interface
+  // pictures and glyph atlases stay sharp at their own size.
+  bool Mipmapped = false;
+
+  // Halves a picture `levels` times (each output texel the mean of a 2x2 block; an odd last row or
+  // column folds into its neighbour), never below 1x1. Used for the quality's dropped mip levels.
+  static void Downsample(int width, int height, const std::vector<uint8_t>& rgba, int levels, int& outWidth,
+                         int& outHeight, std::vector<uint8_t>& out);
 
   // Slot for the drawing backend's handle; the backend owns its meaning, and its release hook
   // runs when a texture that holds a slot dies.
@@ -40,22 +48,11 @@ public:
   using ReleaseHook = void (*)(uint32_t handle);
   static void SetReleaseHook(ReleaseHook hook);
 
-  // Mip levels dropped from every texture when it goes to the GPU (0 full size, 1 half, 2 a
-  // quarter): the graphics quality's texture size. A change makes every texture upload again.
-  static int MipmapLimit() { return s_mipmapLimit; }
-  static void SetMipmapLimit(int levels);
-  // Changes whenever the limit does; backends compare it with what they uploaded.
-  static uint64_t LimitGeneration() { return s_limitGeneration; }
-  // The pixels at the current limit (each step halves both sides, at least one pixel).
-  static std::vector<uint8_t> Reduced(const Texture& texture, int levels, int& width, int& height);
-
 private:
   int _width = 0;
   int _height = 0;
   std::vector<uint8_t> _pixels;
   uint64_t _version = 1;
-  static inline int s_mipmapLimit = 0;
-  static inline uint64_t s_limitGeneration = 0;
 };
 
 template <> struct ResourceLoader<Texture> {

@@ -7,7 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
-#include "engine/render/Texture.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -63,7 +63,8 @@ void ScreenManager::SetQuality(Data::GraphicsQuality quality) {
   if (SettingsFor(quality, DefaultWidth, DefaultHeight, settings)) {
     Engine::Application::SetTargetFrameRate(settings.FrameRate);
     Engine::Screen::SetResolution(settings.Width, settings.Height);
-    Engine::Texture::SetMipmapLimit(settings.TextureMipsDropped);
+    // Shadows, multisampling and the textures' dropped mip levels follow the same level.
+    Engine::RenderQuality::ApplyLevel(static_cast<int>(quality));
     if (Engine::Device::IsMobilePlatform()) Engine::Screen::SetFullScreen(true);
   } else {
     LogError("Unknown graphics quality " + std::to_string(static_cast<int>(quality)));

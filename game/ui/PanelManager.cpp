@@ -14,6 +14,15 @@
 namespace UI {
 
 namespace {
+// The scenario asks the scene list for the active level's index.
+const bool s_indexSource = [] {
+  Game::Scenario::ScenarioHooks::SetLevelIndexSource([] {
+    auto* loader = Utils::SceneLoader::Instance();
+    return loader ? loader->GetCurrentSceneIndex() : -1;
+  });
+  return true;
+}();
+
 void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
   if (Engine::GameObject* go = object.Get()) go->SetActive(active);
 }
@@ -44,6 +53,7 @@ void PanelManager::Register() {
 }
 
 void PanelManager::Start() {
+  (void)s_indexSource;
   Register();
   _started = true;
   Engine::Scene* active = Engine::SceneManager::ActiveScene();

@@ -4,6 +4,7 @@
 // shows at most one at a time. While a panel is shown the in-game interface and the bars outside
 // the safe area are hidden and a blocker behind the panels catches stray touches.
 
+#include "game/scenario/ScenarioHooks.h"
 #include "game/ui/PanelType.h"
 
 #include "engine/core/Component.h"
@@ -19,7 +20,7 @@ namespace UI {
 
 class PanelBase;
 
-class PanelManager : public Engine::Behaviour {
+class PanelManager : public Engine::Behaviour, public Game::Scenario::IScenarioPanels {
 public:
   Engine::Ref<Engine::GameObject> GameUIParent;
   Engine::Ref<Engine::GameObject> UnSafeFillParent;
@@ -32,6 +33,8 @@ public:
   // Hides every other panel, then shows the one of `type` (an error when the scene has none).
   void ShowPanel(PanelType type);
   void HideAll();
+  // The level's scenario opens the end-game panel through this.
+  void ShowEndGamePanel() override { ShowPanel(PanelType::EndGame); }
 
   PanelBase* GetPanel(PanelType type) const;
   size_t PanelCount() const { return _panelMapping.size(); }

@@ -21,12 +21,15 @@ const bool s_reset = [] {
 void RewardedAds::Show(RewardedAdCallbacks callbacks) {
   ++s_requests;
   Engine::RunStats::Add("rewarded_ad_requests");
+  // Every callback is callable, so a service may call whichever fits.
+  for (auto* callback : {&callbacks.Finished, &callbacks.Skipped, &callbacks.Failed})
+    if (!*callback) *callback = [] {};
   if (CurrentProvider()) {
     CurrentProvider()(std::move(callbacks));
     return;
   }
   Engine::Log::Warning("No advertising service: the rewarded advertisement is not shown");
-  if (callbacks.Failed) callbacks.Failed();
+  callbacks.Failed();
 }
 
 void RewardedAds::SetProvider(Provider provider) { CurrentProvider() = std::move(provider); }
