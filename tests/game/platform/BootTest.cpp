@@ -26,7 +26,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/device/Screen.h"
-#include "engine/render/Texture.h"
+#include "engine/render/RenderQuality.h"
 
 #include <thread>
 
@@ -126,7 +126,7 @@ TEST_F(BootTest, AStoredLowQualityIsAppliedBeforeTheMenuShows) {
   EXPECT_EQ(FrameRateAtMenu, 45);
   EXPECT_EQ(HeightAtMenu, 1280);
   EXPECT_EQ(Engine::Screen::Width(), 2773);
-  EXPECT_EQ(Engine::Texture::MipmapLimit(), 2);
+  EXPECT_EQ(Engine::RenderQuality::Current().TextureMipDrop, 2);
   EXPECT_EQ(Utils::Data::InterlevelData::Instance()->ApplicationConfig->Quality,
             Utils::Data::GraphicsQuality::Low);
   // The stored language too, before the ads chose their end cards.
