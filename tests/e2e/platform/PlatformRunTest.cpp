@@ -85,6 +85,15 @@ protected:
   std::string Program;
 };
 
+TEST_F(PlatformRunTest, WithoutASceneTheGameBootsIntoTheMainMenu) {
+  const RunResult run = Run({"--frames", "120"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_NE(run.Output.find("Opened scene \"Boot\""), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("boot_completed=1"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("scene=MainMenu"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("Analytics platform is initialised"), std::string::npos) << run.Output;
+}
+
 TEST_F(PlatformRunTest, ALevelThatEndsDeliversItsStatisticsToTheCollector) {
   TestCollector collector;
   const RunResult run =
