@@ -2,7 +2,10 @@
 // Writes a crash report when the program dies of a fatal signal (segmentation fault, abort,
 // illegal instruction, bus error, floating-point trap) or an uncaught exception: the stack trace
 // (backward-cpp), the version, the context the game set (the scene) and the last log lines. The
-// report lands in a folder of the data directory, where the next start finds it.
+// report lands in a folder of the data directory, where the next start finds it. It is written
+// from the handler with ordinary library calls, as backward-cpp's own handler does: a crash that
+// wrecked the heap may lose its stack part, but what was written before stays (the report is
+// renamed into place even when writing it faults).
 #include <string>
 #include <vector>
 

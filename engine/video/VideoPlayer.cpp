@@ -19,7 +19,10 @@ const bool g_resetRegistered = [] {
 }();
 } // namespace
 
-QUIVER_TYPE(Engine::VideoPlayer, "Engine.VideoPlayer") { type.Base<Engine::Behaviour>(); }
+QUIVER_TYPE(Engine::VideoPlayer, "Engine.VideoPlayer") {
+  type.Base<Engine::Behaviour>();
+  type.Field("Clip", &Engine::VideoPlayer::Clip);
+}
 
 VideoPlayer::VideoPlayer(const VideoPlayer& other) : Behaviour(other), Clip(other.Clip) {}
 

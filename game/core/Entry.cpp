@@ -27,7 +27,7 @@ void Entry::Start() {
   // 1. The settings (reading the holder the first time loads the settings and the profile).
   auto* data = Utils::Data::InterlevelData::Instance();
   if (!data || !data->ApplicationConfig) {
-    Engine::Log::Error("Boot: the settings are not available; the application is quitting");
+    Engine::Log::Error("Boot: the settings are not available (the application is quitting)");
     return;
   }
   const Utils::Data::ApplicationConfig config = *data->ApplicationConfig;
