@@ -26,6 +26,7 @@ QUIVER_TYPE(Engine::VideoPlayer, "Engine.VideoPlayer") {
 
 VideoPlayer::VideoPlayer(const VideoPlayer& other) : Behaviour(other), Clip(other.Clip) {}
 
+VideoPlayer::VideoPlayer() = default;
 VideoPlayer::~VideoPlayer() = default;
 
 void VideoPlayer::SetDecoding(VideoDecoding mode) { g_decoding = mode; }

@@ -23,7 +23,7 @@ enum class VideoDecoding {
 
 class VideoPlayer final : public Behaviour {
 public:
-  VideoPlayer() = default;
+  VideoPlayer();
   // A copy (a template instantiated) takes the designer's settings, not the playback.
   VideoPlayer(const VideoPlayer& other);
   VideoPlayer& operator=(const VideoPlayer&) = delete;

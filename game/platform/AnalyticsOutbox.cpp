@@ -134,9 +134,11 @@ bool AnalyticsOutbox::Append(const nlohmann::ordered_json& event) {
   std::lock_guard lock(_mutex);
   PrepareOnce();
   if (_count >= _cap) {
-    // Full: the oldest events make room, so that the newest are kept.
+    // Full: the oldest events make room, so that the newest are kept. A tenth of the cap goes at
+    // once, so that a long time offline rewrites the file once per that many events, not on each.
     std::vector<OutboxEvent> events = Load();
-    const size_t drop = events.size() + 1 > _cap ? events.size() + 1 - _cap : 0;
+    const size_t keep = std::min(_cap - 1, _cap - _cap / 10);
+    const size_t drop = events.size() > keep ? events.size() - keep : 0;
     events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(std::min(drop, events.size())));
     Engine::Log::Warning("Analytics outbox is full ({} events): the oldest {} dropped", _cap, drop);
     Rewrite(events);

@@ -1,7 +1,7 @@
 #pragma once
 // The analytics events not yet delivered, one JSON object a line in a file of the data directory.
 // Each event is appended at once with a single write, so a run that is killed loses nothing it
-// had written; the file holds at most `cap` events (the oldest go first). Lines that do not read
+// had written; the file holds at most `cap` events (when full, the oldest tenth goes). Lines that do not read
 // back as events are moved to a side file and skipped. Safe to use from the main thread and the
 // uploader thread at once.
 #include <nlohmann/json.hpp>

@@ -55,6 +55,20 @@ TEST_F(AnalyticsOutboxTest, AFullOutboxDropsTheOldestFirst) {
   EXPECT_EQ(Log.Count(Engine::LogLevel::Warning), 2);
 }
 
+TEST_F(AnalyticsOutboxTest, AFullOutboxMakesRoomATenthAtATime) {
+  AnalyticsOutbox outbox(DataDir.string(), 20);
+  for (int i = 0; i < 60; ++i) ASSERT_TRUE(outbox.Append(Event(i)));
+  const std::vector<int> kept = Indices(outbox.Peek(100));
+  ASSERT_FALSE(kept.empty());
+  EXPECT_LE(kept.size(), 20u);
+  EXPECT_GE(kept.size(), 18u);
+  // The newest, in order, with nothing missing among them.
+  EXPECT_EQ(kept.back(), 59);
+  for (size_t i = 1; i < kept.size(); ++i) EXPECT_EQ(kept[i], kept[i - 1] + 1);
+  // Room is made once per two events dropped, not on every append once full.
+  EXPECT_EQ(Log.Count(Engine::LogLevel::Warning), 20);
+}
+
 TEST_F(AnalyticsOutboxTest, DamagedLinesAreSetAsideAndSkipped) {
   AnalyticsOutbox first(DataDir.string());
   first.Append(Event(0));
