@@ -125,8 +125,6 @@ int main(int argc, char** argv) {
   platform.Width = options.WindowWidth;
   platform.Height = options.WindowHeight;
   platform.InputScript = options.Input;
-  if (!options.WindowSize.empty())
-    std::sscanf(options.WindowSize.c_str(), "%dx%d", &platform.Width, &platform.Height);
   if (!Engine::Platform::Start(platform)) return 2;
   if (options.FullScreen) Engine::Screen::SetFullScreen(true);
   if (options.FixedDelta > 0.0) Engine::SceneManager::SetWaitForBackgroundReads(true);

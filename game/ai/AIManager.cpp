@@ -1,7 +1,7 @@
 #include "game/ai/AIManager.h"
 
 #include "game/ai/AgentBase.h"
-#include "game/ai/IAgent.h"
+#include "game/combat/HumanModel.h"
 
 #include "engine/assets/Reflect.h"
 
@@ -10,8 +10,8 @@ namespace Game::AI {
 namespace {
 
 AgentBase* AgentOf(Models::ModelBase* model) {
-  auto* carrier = dynamic_cast<IAgent*>(model);
-  return carrier ? carrier->Agent() : nullptr;
+  auto* human = dynamic_cast<Models::HumanModel*>(model);
+  return human ? dynamic_cast<AgentBase*>(human->Agent().get()) : nullptr;
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // A unit's mind: an ordered list of actions whose order is the whole priority scheme. Each physics
 // step the AI manager lets every agent perceive (select the first action that wants to act) and
-// then act (run the selection once and clear it).
+// then act (run the selection once and clear it). The soldier model holds it as its agent switch.
 #include "game/ai/AgentAction.h"
+#include "game/combat/IAgent.h"
 
 #include "engine/rx/Subject.h"
 
@@ -15,14 +16,14 @@ class ModelBase;
 
 namespace Game::AI {
 
-class AgentBase {
+class AgentBase : public Models::IAgent {
 public:
   using ActionList = std::vector<std::unique_ptr<AgentAction>>;
 
   AgentBase() = default;
   AgentBase(const AgentBase&) = delete;
   AgentBase& operator=(const AgentBase&) = delete;
-  virtual ~AgentBase() = default;
+  ~AgentBase() override = default;
 
   // Builds the actions for the model from their names and activates the agent.
   virtual void Init(Models::ModelBase* model, const std::vector<std::string>& actions) = 0;
@@ -33,9 +34,9 @@ public:
   // Runs the selected action, then clears the selection.
   virtual void Action();
 
-  bool IsActive() const { return _isActive; }
+  bool IsActive() const override { return _isActive; }
   // Stores the value, then tells OnActiveChanged, also when the value did not change.
-  void SetIsActive(bool active);
+  void SetIsActive(bool active) override;
 
   const ActionList& Actions() const { return _actions; }
   AgentAction* SelectedAction() const { return _selectedAction; }

@@ -1,6 +1,7 @@
 #include "game/ai/HumanAgent.h"
 
 #include "game/ai/UnitNavigation.h"
+#include "game/combat/HumanModel.h"
 #include "game/core/ModelBase.h"
 #include "game/core/ViewBase.h"
 
@@ -17,6 +18,19 @@ std::string UnitName(Models::ModelBase* model) {
   return view ? view->GetGameObject()->Name : std::string("(no view)");
 }
 
+std::shared_ptr<Models::IAgent> MakeHumanAgent(const std::shared_ptr<Models::HumanModel>& model,
+                                               const std::vector<std::string>& actions) {
+  auto agent = std::make_shared<HumanAgent>();
+  agent->Init(model.get(), actions);
+  return agent;
+}
+
+// Every soldier the game core creates gets a human agent built from its view's list.
+[[maybe_unused]] const bool s_factoryInstalled = [] {
+  Models::HumanModel::SetAgentFactory(&MakeHumanAgent);
+  return true;
+}();
+
 } // namespace
 
 HumanAgent::~HumanAgent() { _activeHandler.Dispose(); }
@@ -30,6 +44,8 @@ void HumanAgent::Init(Models::ModelBase* model, const std::vector<std::string>& 
       Engine::Log::Error("HumanAgent: the unit \"{}\" lists \"{}\", which is no action kind; its agent stays "
                          "inactive",
                          UnitName(model), name);
+      _broken = true;
+      SetIsActive(false);
       return;
     }
     list.push_back(std::move(action));
@@ -47,5 +63,7 @@ void HumanAgent::Init(Models::ModelBase* model, const std::vector<std::string>& 
     }
   });
 }
+
+void HumanAgent::SetIsActive(bool active) { AgentBase::SetIsActive(active && !_broken); }
 
 } // namespace Game::AI

@@ -1,6 +1,7 @@
 #include "game/combat/ArrowModel.h"
 
 #include "game/combat/PlayerModel.h"
+#include "game/combat/TemplateCheck.h"
 #include "game/combat/events/CombatEvents.h"
 #include "game/combat/items/Arrow.h"
 #include "game/core/GameCore.h"
@@ -55,6 +56,8 @@ void ArrowModel::Init(Views::ViewBase* view) {
   ModelBase::Init(view);
   if (!View()) return;
   _rb = View()->GetComponent<Engine::Rigidbody>();
+  if (!_rb) TemplateCheck::Report(TemplateCheck::NameOf(View()), "an arrow needs an Engine.Rigidbody to fly");
+  if (!ArrowView()) TemplateCheck::Report(TemplateCheck::NameOf(View()), "an arrow needs a Views.ArrowView");
   std::weak_ptr<ArrowModel> weak = std::static_pointer_cast<ArrowModel>(shared_from_this());
   if (auto* arrowView = ArrowView()) {
     arrowView->CollisionEnter

@@ -1,6 +1,7 @@
 #include "game/combat/DestructibleModel.h"
 
 #include "game/combat/PlayerModel.h"
+#include "game/combat/TemplateCheck.h"
 #include "game/combat/events/CombatEvents.h"
 #include "game/core/GameCore.h"
 #include "game/core/MessageBus.h"
@@ -41,6 +42,9 @@ float DestructibleModel::ViewMaxHealth() const {
 void DestructibleModel::Init(Views::ViewBase* view) {
   ModelBase::Init(view);
   if (!View()) return;
+  if (!DestructibleView())
+    TemplateCheck::Report(TemplateCheck::NameOf(View()), "a damageable model needs a Views.DestructibleView");
+  TemplateCheck::CheckHitZones(View());
   std::weak_ptr<DestructibleModel> weak = std::static_pointer_cast<DestructibleModel>(shared_from_this());
   if (auto* destructibleView = DestructibleView()) {
     for (const auto& element : destructibleView->Elements) {

@@ -1,6 +1,7 @@
 #include "game/combat/HumanModel.h"
 
 #include "game/combat/PlayerModel.h"
+#include "game/combat/TemplateCheck.h"
 #include "game/combat/events/CombatEvents.h"
 #include "game/core/GameCore.h"
 #include "game/core/MessageBus.h"
@@ -38,6 +39,8 @@ void HumanModel::Init(Views::ViewBase* view) {
   DestructibleModel::Init(view);
   auto self = std::static_pointer_cast<HumanModel>(shared_from_this());
   auto* humanView = HumanView();
+  if (View() && !humanView)
+    TemplateCheck::Report(TemplateCheck::NameOf(View()), "a soldier needs a Views.HumanView");
   std::vector<std::string> actions = humanView ? humanView->AgentActions : std::vector<std::string>{};
   if (Factory()) _agent = Factory()(self, actions);
   if (!_agent) _agent = std::make_shared<PassiveAgent>();

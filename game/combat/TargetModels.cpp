@@ -1,6 +1,7 @@
 #include "game/combat/TargetModels.h"
 
 #include "game/combat/events/CombatEvents.h"
+#include "game/core/GameCore.h"
 #include "game/core/MessageBus.h"
 #include "game/views/TargetViews.h"
 
@@ -62,9 +63,16 @@ void ExplosiveModel::Destruct(const std::shared_ptr<Entity>& owner) {
   if (!view) return;
   Engine::RunStats::Add("explosions");
   const Engine::Vector3 centre = view->GetTransform()->Position();
+  // Every view in the level belongs to a model, so the registry lists them all; resting ones are
+  // inactive and out of the scene's play.
   Game::Core::TakeDamageEvent blast;
-  for (Views::ViewBase* other : Engine::FindObjectsOfType<Views::ViewBase>())
-    if (glm::distance(other->GetTransform()->Position(), centre) < view->Range) blast.Views.push_back(other);
+  if (auto* core = Game::Core::GameCore::Instance())
+    for (const auto& model : core->ModelRegistry()) {
+      Views::ViewBase* other = model->View();
+      if (!other || !other->GetGameObject()->ActiveInHierarchy()) continue;
+      if (glm::distance(other->GetTransform()->Position(), centre) < view->Range)
+        blast.Views.push_back(other);
+    }
   if (blast.Views.empty()) return;
   blast.Owner = owner;
   blast.Damage = BlastDamage;

@@ -156,6 +156,8 @@ void DestructibleView::LateUpdate() {
     ShowLabelObject(true);
 }
 
+void DestructibleView::OnDisable() { _fadeDisposable.Dispose(); }
+
 void DestructibleView::OnDestroy() {
   _fadeDisposable.Dispose();
   _subscriptions.Dispose();

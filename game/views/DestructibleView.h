@@ -75,6 +75,8 @@ public:
   bool IsFading() const { return !_fadeDisposable.IsDisposed(); }
 
   void LateUpdate() override;
+  // A view that goes back to its pool drops its pending sink, so it cannot release a reused model.
+  void OnDisable() override;
   void OnDestroy() override;
 
 protected:

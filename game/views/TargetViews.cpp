@@ -32,7 +32,10 @@ void ExplosiveView::Start() {
 
 void ExplosiveView::BrokeObject() {
   StaticDestructibleView::BrokeObject();
-  auto* shaker = Engine::FindObjectOfType<Engine::CameraShake>(true);
+  // One shaker per level, made by its first explosion; the handle reads as none in the next level.
+  static Engine::Ref<Engine::CameraShake> s_shaker;
+  Engine::CameraShake* shaker = s_shaker.Get();
+  if (!shaker) shaker = Engine::FindObjectOfType<Engine::CameraShake>(true);
   if (!shaker) {
     auto* core = Game::Core::GameCore::Instance();
     Engine::GameObject* parent = Engine::GameObject::Create(ShakerParentName, GetGameObject()->GetScene());
@@ -41,6 +44,7 @@ void ExplosiveView::BrokeObject() {
     if (auto* player = Engine::FindObjectOfType<PlayerView>())
       player->GetTransform()->SetParent(parent->GetTransform(), true);
   }
+  s_shaker = shaker;
   shaker->ShakeOnce(ShakeMagnitude, ShakeRoughness, ShakeFadeIn, ShakeFadeOut);
 }
 

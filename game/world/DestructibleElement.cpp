@@ -11,13 +11,6 @@ namespace ViewHelpers {
 
 using Game::Pooling::PoolableType;
 
-namespace {
-bool IsArrowKind(PoolableType type) {
-  return type == PoolableType::StandartArrow || type == PoolableType::FireArrow ||
-         type == PoolableType::HeavyArrow || type == PoolableType::TrainingArrow;
-}
-} // namespace
-
 const DamageMaskItem* DestructibleElement::FindEntry(PoolableType arrow) const {
   for (const auto& item : DamageMaskItems)
     if (item.Arrow == arrow) return &item;
@@ -36,17 +29,6 @@ void DestructibleElement::TakeDamage(const Engine::Vector3& position, const Item
                                                             Game::Effects::BurnEffect::FireArrowDuration);
     OnAddEffect.OnNext(EffectReport{std::move(burn), owner});
   }
-}
-
-int DestructibleElement::Validate(const std::string& templateName) const {
-  int mistakes = 0;
-  for (size_t i = 0; i < DamageMaskItems.size(); ++i) {
-    if (IsArrowKind(DamageMaskItems[i].Arrow)) continue;
-    Engine::Log::Error("Template \"{}\": hit zone \"{}\" DamageMaskItems[{}].Arrow names no arrow kind",
-                       templateName, GetGameObject() ? GetGameObject()->Name : std::string("?"), i);
-    ++mistakes;
-  }
-  return mistakes;
 }
 
 } // namespace ViewHelpers

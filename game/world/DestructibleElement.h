@@ -47,10 +47,6 @@ public:
 
   // The first table entry for that arrow kind; none when the kind is not listed.
   const DamageMaskItem* FindEntry(Game::Pooling::PoolableType arrow) const;
-
-  // Writes one error line per designer mistake (an entry for a kind that is no arrow); the
-  // template name says where. Returns the number of mistakes.
-  int Validate(const std::string& templateName) const;
 };
 
 // The head: a hit here counts as a head shot, and the bow's critical-shot prediction follows it.

@@ -7,6 +7,7 @@
 #include "game/services/InterlevelData.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RunStats.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/device/Screen.h"
@@ -39,6 +40,7 @@ protected:
     _dir = pattern;
     Utils::Data::DataManager::SetPersistentDataPath(_dir);
     Engine::Screen::SetSize(2340, 1080);
+    Engine::RunStats::Clear();
   }
   void TearDown() override {
     EngineTest::TearDown();
@@ -116,6 +118,8 @@ TEST_F(MenuFlowTest, FromTheMainMenuThroughTheCampaignAndTheLoadingSceneIntoTheF
   for (int frame = 0; frame < 5 && ActiveScene() != "Level1"; ++frame) Frame();
   EXPECT_EQ(ActiveScene(), "Level1");
   EXPECT_EQ(Utils::Data::InterlevelData::Current()->NextScene, "");
+  // The menu music and a click sound for every press went through the audio manager.
+  EXPECT_GE(Engine::RunStats::Get("audio_plays"), 4);
 
   // And back: the pause panel's menu button returns through the loading scene to the menu.
   Press("Top Bar/Pause Button");

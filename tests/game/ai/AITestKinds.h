@@ -3,8 +3,7 @@
 // answer and calls the test controls and records.
 #include "game/ai/AgentAction.h"
 #include "game/ai/AgentBase.h"
-#include "game/ai/IAgent.h"
-#include "game/core/ModelBase.h"
+#include "game/combat/HumanModel.h"
 
 #include <functional>
 #include <memory>
@@ -13,14 +12,12 @@
 
 namespace Tests {
 
-class AgentUnit : public Models::ModelBase, public Game::AI::IAgent {
-public:
-  Game::AI::AgentBase* Agent() const override { return _agent.get(); }
-  void SetAgent(std::unique_ptr<Game::AI::AgentBase> agent) override { _agent = std::move(agent); }
+// A soldier model without a view: enough for the selection machinery.
+using AgentUnit = Models::HumanModel;
 
-private:
-  std::unique_ptr<Game::AI::AgentBase> _agent;
-};
+inline Game::AI::AgentBase& AgentOf(const AgentUnit& unit) {
+  return *dynamic_cast<Game::AI::AgentBase*>(unit.Agent().get());
+}
 
 // Every GetState and Run of the scripted actions, as "<label>?" and "<label>!".
 std::vector<std::string>& ActionJournal();

@@ -52,7 +52,7 @@ protected:
 
 TEST_F(AgentTest, TheFirstWillingActionIsSelectedAndLaterOnesAreNotAsked) {
   auto unit = MakeUnit("a", {false, true, true});
-  AgentBase& agent = *unit->Agent();
+  AgentBase& agent = AgentOf(*unit);
   agent.Perceive();
   EXPECT_EQ(agent.SelectedAction(), Scripted(agent, 1));
   EXPECT_EQ(ActionJournal(), (std::vector<std::string>{"a0?", "a1?"}));
@@ -70,7 +70,7 @@ TEST_F(AgentTest, NothingRunsWhenNoActionIsWillingOrTheListIsEmpty) {
   for (const std::vector<bool>& answers : {std::vector<bool>{}, std::vector<bool>{false, false}}) {
     ActionJournal().clear();
     auto unit = MakeUnit("u", answers);
-    AgentBase& agent = *unit->Agent();
+    AgentBase& agent = AgentOf(*unit);
     EXPECT_TRUE(agent.IsActive());
     agent.Perceive();
     EXPECT_EQ(agent.SelectedAction(), nullptr);
@@ -82,7 +82,7 @@ TEST_F(AgentTest, NothingRunsWhenNoActionIsWillingOrTheListIsEmpty) {
 
 TEST_F(AgentTest, AnInactiveAgentNeitherEvaluatesNorTouchesItsSelection) {
   auto unit = MakeUnit("a", {true});
-  AgentBase& agent = *unit->Agent();
+  AgentBase& agent = AgentOf(*unit);
   agent.Perceive();
   ASSERT_NE(agent.SelectedAction(), nullptr);
   agent.SetIsActive(false);
@@ -93,7 +93,7 @@ TEST_F(AgentTest, AnInactiveAgentNeitherEvaluatesNorTouchesItsSelection) {
 
 TEST_F(AgentTest, EveryAssignmentOfTheActiveFlagIsAnnounced) {
   auto unit = MakeUnit("a", {});
-  AgentBase& agent = *unit->Agent();
+  AgentBase& agent = AgentOf(*unit);
   std::vector<bool> seen;
   Engine::Disposable d = agent.OnActiveChanged.Subscribe([&seen](const bool& v) { seen.push_back(v); });
   agent.SetIsActive(false);
@@ -125,7 +125,7 @@ TEST_F(AgentTest, ActionsAreBuiltFromTheirNamesInOrderAndDuplicatesAreSeparate) 
 TEST_F(AgentTest, AnUnknownNameIsReportedOnceAndLeavesTheAgentInactive) {
   Engine::GameObject* object = Engine::GameObject::Create("Red Swordsman");
   auto* view = object->AddComponent<Views::ViewBase>();
-  auto unit = std::make_shared<AgentUnit>();
+  auto unit = std::make_shared<Models::ModelBase>();
   unit->Init(view);
   HumanAgent agent;
   agent.Init(unit.get(), {"Tests.AI.ScriptedAction", "Game.AI.DanceAction", "Tests.AI.ScriptedAction"});
@@ -136,6 +136,9 @@ TEST_F(AgentTest, AnUnknownNameIsReportedOnceAndLeavesTheAgentInactive) {
   agent.Perceive();
   EXPECT_EQ(agent.SelectedAction(), nullptr);
   EXPECT_TRUE(ActionJournal().empty());
+  // Not even the model's hand-out from the pool switches it on.
+  agent.SetIsActive(true);
+  EXPECT_FALSE(agent.IsActive());
 
   // A registered type that is no action kind is just as unknown.
   HumanAgent other;
@@ -155,16 +158,16 @@ TEST_F(AgentTest, SwitchingTheAgentOffHaltsAWalkingNavigationAgent) {
   object->GetTransform()->SetPosition({-5.0f, 0.0f, 0.0f});
   auto* nav = object->AddComponent<Engine::NavMeshAgent>();
   auto* view = object->AddComponent<Views::ViewBase>();
-  auto unit = std::make_shared<AgentUnit>();
+  auto unit = std::make_shared<Models::ModelBase>();
   unit->Init(view);
-  unit->SetAgent(std::make_unique<HumanAgent>());
-  unit->Agent()->Init(unit.get(), {});
+  HumanAgent agent;
+  agent.Init(unit.get(), {});
   ASSERT_TRUE(nav->IsOnNavMesh());
   ASSERT_TRUE(nav->SetDestination({8.0f, 0.0f, 0.0f}));
   StepFrames(30);
   ASSERT_GT(glm::length(nav->Velocity()), 0.5f);
 
-  unit->Agent()->SetIsActive(false);
+  agent.SetIsActive(false);
   EXPECT_TRUE(nav->IsStopped());
   EXPECT_NEAR(glm::length(nav->Velocity()), 0.0f, 1e-6f);
   const Engine::Vector3 stoppedAt = object->GetTransform()->Position();
@@ -172,8 +175,8 @@ TEST_F(AgentTest, SwitchingTheAgentOffHaltsAWalkingNavigationAgent) {
   EXPECT_LT(glm::distance(object->GetTransform()->Position(), stoppedAt), 0.05f);
 
   // Switching off again and switching on leave the halted agent as it is.
-  unit->Agent()->SetIsActive(false);
-  unit->Agent()->SetIsActive(true);
+  agent.SetIsActive(false);
+  agent.SetIsActive(true);
   EXPECT_TRUE(nav->IsStopped());
 }
 
@@ -182,16 +185,16 @@ TEST_F(AgentTest, AllUnitsPerceiveBeforeAnyActsAndAUnitSwitchedOffMeanwhileDoesN
   auto second = MakeUnit("b", {true});
   auto bystander = std::make_shared<Models::ModelBase>(); // no agent: skipped
   // The first unit's action "kills" the second one.
-  Scripted(*first->Agent(), 0)->OnRun = [&second] { second->Agent()->SetIsActive(false); };
+  Scripted(AgentOf(*first), 0)->OnRun = [&second] { second->Agent()->SetIsActive(false); };
   Game::Core::GameCore::ModelList registry = {first, bystander, second};
 
   Game::AI::AIManager::Tick(registry);
   EXPECT_EQ(ActionJournal(), (std::vector<std::string>{"a0?", "b0?", "a0!"}));
-  EXPECT_EQ(second->Agent()->SelectedAction(), Scripted(*second->Agent(), 0)) << "perceived, never ran";
+  EXPECT_EQ(AgentOf(*second).SelectedAction(), Scripted(AgentOf(*second), 0)) << "perceived, never ran";
 
   // Once revived it acts on what it selects next.
   second->Agent()->SetIsActive(true);
-  Scripted(*first->Agent(), 0)->OnRun = nullptr;
+  Scripted(AgentOf(*first), 0)->OnRun = nullptr;
   ActionJournal().clear();
   Game::AI::AIManager::Tick(registry);
   EXPECT_EQ(ActionJournal(), (std::vector<std::string>{"a0?", "b0?", "a0!", "b0!"}));
@@ -202,7 +205,7 @@ TEST_F(AgentTest, ModelsAddedDuringAStepJoinFromTheNextStep) {
   auto first = MakeUnit("a", {true});
   registry.push_back(first);
   std::shared_ptr<AgentUnit> late;
-  Scripted(*first->Agent(), 0)->OnRun = [&] {
+  Scripted(AgentOf(*first), 0)->OnRun = [&] {
     if (late) return;
     late = MakeUnit("late", {true});
     registry.push_back(late);
@@ -211,6 +214,22 @@ TEST_F(AgentTest, ModelsAddedDuringAStepJoinFromTheNextStep) {
   EXPECT_EQ(ActionJournal(), (std::vector<std::string>{"a0?", "a0!"}));
   Game::AI::AIManager::Tick(registry);
   EXPECT_EQ(ActionJournal(), (std::vector<std::string>{"a0?", "a0!", "a0?", "late0?", "a0!", "late0!"}));
+}
+
+TEST_F(AgentTest, NothingAfterAnAlwaysWillingActionIsEverAsked) {
+  for (const char* blocker : {"Game.AI.IdleAction", "Game.AI.WaveAttackAction", "Game.AI.PatrolAction"}) {
+    ActionJournal().clear();
+    auto unit = std::make_shared<AgentUnit>();
+    auto agent = std::make_shared<HumanAgent>();
+    agent->Init(unit.get(), {blocker, "Tests.AI.ScriptedAction"});
+    unit->SetAgent(agent);
+    auto* after = Scripted(*agent, 1);
+    after->Answer = true;
+    Game::Core::GameCore::ModelList registry = {unit};
+    for (int i = 0; i < 10; ++i) Game::AI::AIManager::Tick(registry);
+    EXPECT_EQ(after->Evaluations, 0) << blocker;
+    EXPECT_EQ(after->Runs, 0) << blocker;
+  }
 }
 
 } // namespace

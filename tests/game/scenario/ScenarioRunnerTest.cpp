@@ -211,6 +211,13 @@ TEST_F(ScenarioRunnerTest, BrokenScenarioDataIsReportedPerFaultAndTheLevelStillR
       {Steps({"a"}) + R"(, "FailElements": [{"ref": "plain"}])",
        Probe("a", false) + R"(, {"name": "plain", "id": "plain"})",
        "Scenario \"Scenario\": FailElements[0] names no condition"},
+      {Steps({"w"}),
+       Obj("w", "Game.Scenario.FlowElements.WaveScenarioFlowElement", R"("WaveSpawnAmount": 3)"),
+       "Wave \"w\": _spawnPoints holds no spawn point; nothing can spawn"},
+      {Steps({"d"}),
+       Obj("d", "Game.Scenario.FlowElements.DoorSpawnFlowElement",
+           R"("_doorInfos": [{"Types": ["Paladin"]}])"),
+       "Door spawn \"d\": _doorInfos[0].Door names no door"},
   };
   for (const Case& c : cases) {
     Log.Clear();
@@ -218,9 +225,11 @@ TEST_F(ScenarioRunnerTest, BrokenScenarioDataIsReportedPerFaultAndTheLevelStillR
     StepFrames(3);
     EXPECT_TRUE(Log.Contains(c.Expected)) << c.Expected;
     EXPECT_EQ(Runner()->ScenarioState, ScenarioState::InProgress) << c.Expected;
+    // An out-of-range start falls back to the first step, which plays.
+    if (auto* first = Find<ProbeStep>("a")) {
+      EXPECT_EQ(first->Plays, 1) << c.Expected;
+    }
   }
-  // The out-of-range start fell back to the first step, which plays.
-  EXPECT_EQ(Find<ProbeStep>("a")->Plays, 1);
 }
 
 TEST_F(ScenarioRunnerTest, ProgressIsRecordedAgainstTheProfileTwoSecondsAfterAWin) {

@@ -6,6 +6,7 @@
 #include "engine/assets/Reflect.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 
 #include <unistd.h>
@@ -50,9 +51,19 @@ void ScenarioTest::TearDown() {
   Game::Scenario::ScenarioHooks::SetStatsSenderFactory(nullptr);
   Game::Scenario::ScenarioHooks::SetLevelIndexSource(nullptr);
   Engine::Resources::SetRoots(_roots);
+  Engine::Resources::ClearCache();
+  Engine::Layers::Reload();
   Utils::Data::DataManager::SetPersistentDataPath("");
   std::error_code ignored;
   std::filesystem::remove_all(Dir, ignored);
+}
+
+void ScenarioTest::UseLevelAssets() {
+  std::vector<std::string> roots = {std::string(QUIVER_TEST_ASSETS_DIR) + "/Scenario"};
+  for (const std::string& root : _roots) roots.push_back(root);
+  Engine::Resources::SetRoots(roots);
+  Engine::Resources::ClearCache();
+  Engine::Layers::Reload();
 }
 
 Engine::Scene* ScenarioTest::LoadLevel(const std::string& scenarioFields, const std::string& objects,

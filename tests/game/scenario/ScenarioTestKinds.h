@@ -104,6 +104,11 @@ protected:
   static std::string Steps(const std::vector<std::string>& ids);
   static std::string List(const std::string& field, const std::vector<std::string>& ids);
 
+  // Makes the scenario test assets (pool table, unit and object templates) the first resource root.
+  void UseLevelAssets();
+  // The level's models of kind T that are in use, in registry order.
+  template <class T> static std::vector<std::shared_ptr<T>> InUse();
+
   std::filesystem::path Dir;
   int LevelIndex = 0;
 
@@ -119,4 +124,14 @@ private:
 template <class T> T* Tests::ScenarioTest::Find(const std::string& objectName) {
   Engine::GameObject* object = Engine::FindObjectByName(objectName);
   return object ? object->GetComponent<T>() : nullptr;
+}
+
+#include "game/core/GameCore.h"
+
+template <class T> std::vector<std::shared_ptr<T>> Tests::ScenarioTest::InUse() {
+  std::vector<std::shared_ptr<T>> out;
+  if (auto* core = Game::Core::GameCore::Instance())
+    for (const auto& model : core->ModelRegistry())
+      if (auto typed = std::dynamic_pointer_cast<T>(model); typed && model->IsInUse()) out.push_back(typed);
+  return out;
 }

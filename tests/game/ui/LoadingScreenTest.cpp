@@ -65,6 +65,19 @@ TEST_F(LoadingScreenTest, ALevelShowsItsPictureAndTextsAndWaitsForTheStartButton
   EXPECT_EQ(Engine::SceneManager::ActiveScene()->Name(), "Level2");
 }
 
+TEST_F(LoadingScreenTest, ALevelWithoutPictureOrTextsKeepsThePlainBackgroundAndStillStarts) {
+  Data().NextScene = "Second"; // a scene of the test assets: no loading picture, no string-table entries
+  Open("LoadingScene", 1);
+  auto* screen = Screen();
+  EXPECT_EQ(screen->BackgroundImage->GetSprite(), nullptr);
+  EXPECT_EQ(screen->LevelNameText->GetText(), "LOC");
+  EXPECT_EQ(Log.Count(Engine::LogLevel::Error), 1); // the missing picture
+  WaitForReady();
+  Tap("Safe Area/Start Button");
+  StepFrames(1);
+  EXPECT_EQ(Engine::SceneManager::ActiveScene()->Name(), "Second");
+}
+
 TEST_F(LoadingScreenTest, AnUnknownTargetFallsBackToTheMenuWithOneError) {
   Data().NextScene = "Level99";
   Open("LoadingScene", 1);
