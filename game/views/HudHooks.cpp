@@ -31,6 +31,11 @@ std::function<Engine::Transform*()>& IndicatorParentSource() {
   return source;
 }
 
+std::function<void(const std::shared_ptr<Models::Entity>&)>& HealthPanelBinder() {
+  static std::function<void(const std::shared_ptr<Models::Entity>&)> binder;
+  return binder;
+}
+
 template <class T> T* CreateFrom(const char* path, Engine::Transform* parent) {
   // Without a parent there is no interface to show it in (headless levels, tests).
   if (!parent) return nullptr;
@@ -59,6 +64,13 @@ void HudHooks::SetIndicatorParent(std::function<Engine::Transform*()> parent) {
 Engine::Transform* HudHooks::LabelParent() { return LabelParentSource() ? LabelParentSource()() : nullptr; }
 Engine::Transform* HudHooks::IndicatorParent() {
   return IndicatorParentSource() ? IndicatorParentSource()() : nullptr;
+}
+
+void HudHooks::SetHealthPanelBinder(std::function<void(const std::shared_ptr<Models::Entity>&)> binder) {
+  HealthPanelBinder() = std::move(binder);
+}
+void HudHooks::BindHealthPanel(const std::shared_ptr<Models::Entity>& player) {
+  if (HealthPanelBinder()) HealthPanelBinder()(player);
 }
 
 IUnitLabel* HudHooks::CreateUnitLabel() { return CreateFrom<IUnitLabel>(UnitLabelPath, LabelParent()); }

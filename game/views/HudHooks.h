@@ -13,9 +13,13 @@
 #include "engine/math/Vector.h"
 
 #include <functional>
+#include <memory>
 
 namespace Engine {
 class Transform;
+}
+namespace Models {
+class Entity;
 }
 
 namespace Views {
@@ -52,6 +56,11 @@ public:
   static void SetIndicatorParent(std::function<Engine::Transform*()> parent);
   static Engine::Transform* LabelParent();
   static Engine::Transform* IndicatorParent();
+
+  // The top bar's health panel follows the player: the HUD sets a binder, the player view calls it
+  // with its model when bound. Nothing happens without one.
+  static void SetHealthPanelBinder(std::function<void(const std::shared_ptr<Models::Entity>&)> binder);
+  static void BindHealthPanel(const std::shared_ptr<Models::Entity>& player);
 
   // A new label or indicator from its template, or none when the interface is absent.
   static IUnitLabel* CreateUnitLabel();

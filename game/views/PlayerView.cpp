@@ -3,6 +3,7 @@
 #include "game/combat/events/CombatEvents.h"
 #include "game/core/MessageBus.h"
 #include "game/services/InterlevelData.h"
+#include "game/views/HudHooks.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/assets/Reflect.h"
@@ -41,6 +42,7 @@ Engine::TweenHandle MoveBy(Engine::Transform& t, Engine::Vector3 delta, float du
 
 void PlayerView::Bind(std::shared_ptr<Models::Entity> entity) {
   DestructibleView::Bind(entity);
+  HudHooks::BindHealthPanel(entity);
   SetLabelIndicator(false);
   if (Bow) Bow->Owner = entity;
 }

@@ -14,8 +14,6 @@
 #include "engine/core/Log.h"
 #include "engine/rx/Scheduler.h"
 
-#include <string_view>
-
 namespace Game::Scenario::FlowElements {
 
 void WaitFlowElement::Play() {
@@ -62,23 +60,16 @@ void SetAnimationStateFlowElement::Play() {
 
 namespace {
 
-// The controls' event belongs to the aiming side of the game; it is found by its class name so that
+// The controls' event belongs to the aiming side of the game; it is made by its class name so that
 // a level plays even in a build without it.
-std::string ControllerEventName() {
-  constexpr std::string_view suffix = ".ControllerStateChangedEvent";
-  for (const std::string& name : Engine::TypeRegistry::NamesFor(typeid(Core::GameEvent)))
-    if (name.size() > suffix.size() && std::string_view(name).substr(name.size() - suffix.size()) == suffix)
-      return name;
-  return {};
-}
+constexpr const char* ControllerEventName = "Game.Aim.ControllerStateChangedEvent";
 
 } // namespace
 
 void ChangeControllerStateFlowElement::Play() {
-  static const std::string eventName = ControllerEventName();
-  if (eventName.empty()) {
-    Engine::Log::Warning("There is no ControllerStateChangedEvent; the player's controls stay as they are");
-  } else if (std::unique_ptr<Core::GameEvent> evnt = Core::GameEventFactory::Create(eventName)) {
+  if (!Engine::TypeRegistry::Find(ControllerEventName)) {
+    Engine::Log::Warning("There is no {}; the player's controls stay as they are", ControllerEventName);
+  } else if (std::unique_ptr<Core::GameEvent> evnt = Core::GameEventFactory::Create(ControllerEventName)) {
     Core::GameEventFactory::SetProperty(*evnt, "State", "bool", ControllerState ? "true" : "false");
     Core::MessageBus::Publish(*evnt);
   }

@@ -51,13 +51,14 @@ protected:
     EXPECT_NE(LoadScene("BattleSandbox"), nullptr);
     StepPhysics(Frames);
     std::string journal;
-    for (const auto& [name, value] : Engine::RunStats::Counters()) journal += fmt::format("{}={} ", name, value);
+    for (const auto& [name, value] : Engine::RunStats::Counters())
+      journal += fmt::format("{}={} ", name, value);
     for (const auto& model : Game::Core::GameCore::Instance()->ModelRegistry()) {
       auto* soldier = dynamic_cast<Models::HumanModel*>(model.get());
       if (!soldier || !soldier->Transform()) continue;
       const Engine::Vector3 p = soldier->Transform()->Position();
-      journal += fmt::format("\n{} {:.4f} {:.4f} {:.4f} {:.1f}", soldier->View()->GetGameObject()->Name, p.x, p.y, p.z,
-                             soldier->Health());
+      journal += fmt::format("\n{} {:.4f} {:.4f} {:.4f} {:.1f}", soldier->View()->GetGameObject()->Name, p.x,
+                             p.y, p.z, soldier->Health());
     }
     return journal;
   }

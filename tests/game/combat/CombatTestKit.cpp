@@ -10,6 +10,11 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Paths.h"
+
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <cmath>
 
@@ -26,6 +31,9 @@ std::shared_ptr<Utils::Data::CharacterInfo>& CombatTest::Character() {
 
 void CombatTest::SetUp() {
   EngineTest::SetUp();
+  _dataDir = std::filesystem::temp_directory_path() / ("quiver_combat_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(_dataDir);
+  Engine::Paths::SetPersistentDataPath(_dataDir.string());
   _savedRoots = Engine::Resources::Roots();
   Engine::Resources::SetRoots({std::string(QUIVER_TEST_ASSETS_DIR) + "/Combat"});
   Engine::Resources::ClearCache();
@@ -51,6 +59,7 @@ void CombatTest::TearDown() {
   Game::Core::MessageBus::Clear();
   Engine::Resources::SetRoots(_savedRoots);
   Engine::Resources::ClearCache();
+  std::filesystem::remove_all(_dataDir);
 }
 
 void CombatTest::LoadLevel(const std::string& objects) {

@@ -8,6 +8,7 @@
 
 #include "support/EngineTest.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,7 @@ protected:
 
 private:
   std::vector<std::string> _savedRoots;
+  std::filesystem::path _dataDir;
 };
 
 } // namespace Tests

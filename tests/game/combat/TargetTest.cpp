@@ -9,6 +9,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +155,10 @@ TEST_F(TargetTest, ADummyFallsOnEveryHitAndStandsUpAfterItsResetTime) {
   auto dummy = Make<DummyTargetModel>("Models.DummyTargetModel", "TestDummy", Side::Red);
   auto* view = dynamic_cast<Views::DummyTargetView*>(dummy->View());
   EXPECT_FALSE(view->IsUp()); // down when made
+  auto* indicator = dynamic_cast<RecordingIndicator*>(view->Indicator());
+  ASSERT_NE(indicator, nullptr);
+  EXPECT_EQ(indicator->Tracked, view->GetTransform());
+  EXPECT_FALSE(indicator->Wanted);
   dummy->ProcessDamage(5, Vector3(0), player, 9);
   EXPECT_TRUE(dummy->IsDown);
   EXPECT_EQ(Scores, std::vector<float>({5.0f})); // always at 1
@@ -163,12 +169,33 @@ TEST_F(TargetTest, ADummyFallsOnEveryHitAndStandsUpAfterItsResetTime) {
   Seconds(0.2);
   EXPECT_FALSE(dummy->IsDown);
   EXPECT_TRUE(view->IsUp());
+  EXPECT_TRUE(indicator->Wanted); // a standing dummy is marked
+  Seconds(0.6);
+  EXPECT_NEAR(Engine::Quat::Angle(view->_hingeTransform->LocalRotation(), Engine::Quaternion(1, 0, 0, 0)),
+              0.0f, 0.5f);
 
   dummy->StayDown = true;
   dummy->ProcessDamage(5, Vector3(0), player, 1);
+  EXPECT_FALSE(indicator->Wanted);
   Seconds(5.0);
+  EXPECT_NEAR(Engine::Quat::Angle(view->_hingeTransform->LocalRotation(), Engine::Quat::Euler(-90, 0, 0)),
+              0.0f, 0.5f);
   EXPECT_TRUE(dummy->IsDown);
   EXPECT_FALSE(view->IsUp());
+}
+
+TEST_F(TargetTest, BlinkingReachesEveryRendererOfTheView) {
+  auto gate = Make<StaticDestructibleModel>("Models.StaticDestructibleModel", "TestGate", Side::Neutral);
+  auto* view = gate->DestructibleView();
+  auto* renderer = view->GetGameObject()->AddComponent<Engine::MeshRenderer>();
+  auto* piece =
+      view->GetTransform()->Find("Pieces/Left")->GetGameObject()->AddComponent<Engine::MeshRenderer>();
+  view->Bind(gate); // collects the renderers again
+  view->Blink(2.5f);
+  EXPECT_FLOAT_EQ(renderer->GetMaterial()->GetFloat("Blink_Speed"), 2.5f);
+  EXPECT_FLOAT_EQ(piece->GetMaterial()->GetFloat("Blink_Speed"), 2.5f); // inactive pieces too
+  view->Blink(0.0f);
+  EXPECT_FLOAT_EQ(renderer->GetMaterial()->GetFloat("Blink_Speed", -1.0f), 0.0f);
 }
 
 TEST_F(TargetTest, AMarkersHealthReplacesTheTemplatesAndAMarkerWithoutOneKeepsIt) {

@@ -23,13 +23,27 @@ public:
   std::string Label;
 };
 
-// Stands in for the aim controls' event.
+} // namespace Tests
+
+#if __has_include("game/aiming/AimEvents.h")
+#include "game/aiming/AimEvents.h"
+namespace Tests {
+using ControllerStateChangedEvent = Game::Aim::ControllerStateChangedEvent;
+}
+#else
+namespace Tests {
+// Stands in for the aim controls' event in a build without aiming.
 class ControllerStateChangedEvent : public Game::Core::GameEvent {
 public:
   bool State = false;
 };
-
 } // namespace Tests
+QUIVER_TYPE(Tests::ControllerStateChangedEvent, "Game.Aim.ControllerStateChangedEvent") {
+  type.Base<Game::Core::GameEvent>();
+  type.Creates<Game::Core::GameEvent>();
+  type.Field("State", &Tests::ControllerStateChangedEvent::State);
+}
+#endif
 
 QUIVER_TYPE(Tests::StepProbeEvent, "Tests.StepProbeEvent") {
   type.Base<Game::Core::GameEvent>();
@@ -38,12 +52,6 @@ QUIVER_TYPE(Tests::StepProbeEvent, "Tests.StepProbeEvent") {
   type.Field("Count", &Tests::StepProbeEvent::Count);
   type.Field("Speed", &Tests::StepProbeEvent::Speed);
   type.Field("Label", &Tests::StepProbeEvent::Label);
-}
-
-QUIVER_TYPE(Tests::ControllerStateChangedEvent, "Tests.ControllerStateChangedEvent") {
-  type.Base<Game::Core::GameEvent>();
-  type.Creates<Game::Core::GameEvent>();
-  type.Field("State", &Tests::ControllerStateChangedEvent::State);
 }
 
 namespace Tests {

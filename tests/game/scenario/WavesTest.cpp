@@ -197,3 +197,44 @@ TEST_F(WavesTest, AnEventDrivenWaveCompletesWhenItsMarkedModelFalls) {
 
 } // namespace
 } // namespace Tests
+
+namespace Tests {
+namespace {
+
+// The real burst archer of the AI: the wave's fall resumes it, and the end of its 15-second burst
+// starts the next wave.
+TEST_F(WavesTest, ABurstArcherAndAnEventDrivenWaveTakeTurns) {
+  LoadWave(Wave("Game.Scenario.FlowElements.EventTriggeredWaveScenarioFlowElement", "Ranger", 1, 1, "Random",
+                {"p"}) +
+           "," + Point("p", 0, 0, 5) + R"(, {"name": "AI", "components": [{"type": "Game.AI.AIManager"}]},
+           {"name": "archer", "id": "archer", "position": [6, 0, 12], "components": [
+              {"type": "Game.Core.ModelAuthoring", "PoolableType": "RangerWatchman", "Side": "Red"}]})");
+  auto waveUnits = [] {
+    std::vector<std::shared_ptr<Models::HumanModel>> out;
+    for (const auto& soldier : InUse<Models::HumanModel>())
+      if (std::abs(soldier->Transform()->Position().x) < 0.01f && soldier->Health() > 0.0f)
+        out.push_back(soldier);
+    return out;
+  };
+  StepFrames(10, 0.02);
+  ASSERT_EQ(waveUnits().size(), 1u);
+  int states = 0;
+  auto subscription = Game::Core::MessageBus::OnEvent<Game::AI::IntervalWaveStateEvent>().Subscribe(
+      [&](const Game::AI::IntervalWaveStateEvent& e) { states += e.Complete ? 100 : 1; });
+  for (int wave = 1; wave <= 2; ++wave) {
+    waveUnits()[0]->Hit(1000.0f, nullptr, 1); // resumes the archer: its burst lasts 15 s
+    StepFrames(720, 0.02);                    // 14.4 s
+    EXPECT_TRUE(waveUnits().empty()) << wave;
+    EXPECT_EQ(states, wave - 1);
+    StepFrames(40, 0.02); // the burst ends and resets the wave's count
+    EXPECT_EQ(states, wave);
+    // The wave's own interval (1 s) then passes before its unit comes.
+    StepFrames(60, 0.02);
+    ASSERT_EQ(waveUnits().size(), 1u) << wave;
+  }
+  subscription.Dispose();
+  EXPECT_EQ(Runner()->CurrentElementIndex(), 0);
+}
+
+} // namespace
+} // namespace Tests
