@@ -128,6 +128,13 @@ int main(int argc, char** argv) {
   if (!Engine::Platform::Start(platform)) return 2;
   if (options.FullScreen) Engine::Screen::SetFullScreen(true);
   if (options.FixedDelta > 0.0) Engine::SceneManager::SetWaitForBackgroundReads(true);
+  if (Engine::RenderQuality::Override()) {
+    // The quality asked for on the command line also caps the render resolution for the run.
+    int width = 0, height = 0;
+    Engine::RenderQuality::Current().RenderResolution(Engine::Screen::WindowWidth(),
+                                                      Engine::Screen::WindowHeight(), width, height);
+    Engine::Screen::SetResolution(width, height);
+  }
   if (!Engine::SceneManager::LoadScene(scene)) {
     Engine::Application::Shutdown();
     Engine::Platform::Stop();

@@ -153,6 +153,12 @@ struct GlRenderBackend::State {
   std::vector<uint32_t> FreeTextures;
   std::vector<float> Scratch;
   std::vector<uint8_t> MipScratch;
+  // Per-instance matrices of a run of props.
+  GLuint InstanceVbo = 0;
+  std::vector<glm::mat4> InstanceScratch;
+
+  // Program, colour, picture, blending and culling for a draw of this material.
+  void PrepareSurface(const MeshDraw& draw);
   CameraPass Pass;
   GLuint BoundProgram = 0;
 
@@ -410,8 +416,8 @@ struct GlRenderBackend::State {
     Textures.clear();
     GLuint vaos[] = {EffectVao, UiVao};
     glDeleteVertexArrays(2, vaos);
-    GLuint buffers[] = {EffectVbo, EffectEbo, UiVbo, UiEbo};
-    glDeleteBuffers(4, buffers);
+    GLuint buffers[] = {EffectVbo, EffectEbo, UiVbo, UiEbo, InstanceVbo};
+    glDeleteBuffers(5, buffers);
     GLuint textures[] = {White, ColorTexture, ShadowTexture, NoShadowTexture};
     glDeleteTextures(4, textures);
     GLuint samplers[] = {RepeatSampler, ClampSampler, MipSampler, ShadowSampler};
@@ -502,6 +508,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(bool gles, std::functio
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
                         reinterpret_cast<void*>(offsetof(EffectVertex, Tint)));
 
+  glGenBuffers(1, &s.InstanceVbo);
   glGenVertexArrays(1, &s.UiVao);
   glGenBuffers(1, &s.UiVbo);
   glGenBuffers(1, &s.UiEbo);
@@ -648,12 +655,44 @@ void GlRenderBackend::DrawMesh(const MeshDraw& draw) {
   State& s = *_s;
   const GpuMesh* g = s.Upload(*draw.Geometry);
   if (!g || g->IndexCount == 0) return;
+  s.PrepareSurface(draw);
+  glBindVertexArray(g->Vao);
+  // One object: the matrix is the constant value of the per-instance attribute.
+  for (int c = 0; c < 4; ++c) {
+    glDisableVertexAttribArray(3 + c);
+    glVertexAttrib4fv(3 + c, glm::value_ptr(draw.Model[c]));
+  }
+  glDrawElements(GL_TRIANGLES, g->IndexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderBackend::DrawMeshes(std::span<const MeshDraw> draws) {
+  State& s = *_s;
+  if (draws.empty()) return;
+  const GpuMesh* g = s.Upload(*draws[0].Geometry);
+  if (!g || g->IndexCount == 0) return;
+  s.PrepareSurface(draws[0]);
+  s.InstanceScratch.resize(draws.size());
+  for (size_t i = 0; i < draws.size(); ++i) s.InstanceScratch[i] = draws[i].Model;
+  glBindVertexArray(g->Vao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.InstanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(draws.size() * sizeof(glm::mat4)),
+               s.InstanceScratch.data(), GL_STREAM_DRAW);
+  for (int c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(3 + c);
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                          reinterpret_cast<void*>(static_cast<uintptr_t>(c) * sizeof(glm::vec4)));
+    glVertexAttribDivisor(3 + c, 1);
+  }
+  glDrawElementsInstanced(GL_TRIANGLES, g->IndexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(draws.size()));
+  for (int c = 0; c < 4; ++c) glDisableVertexAttribArray(3 + c);
+}
+
+void GlRenderBackend::State::PrepareSurface(const MeshDraw& draw) {
+  State& s = *this;
   const Material& m = *draw.Surface;
   const Program& p = s.MeshProgram;
   s.Use(p);
-  glUniformMatrix4fv(p.Model, 1, GL_FALSE, glm::value_ptr(draw.Model));
-  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.Model)));
-  glUniformMatrix3fv(p.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
   glUniform4f(p.Color, draw.Tint.r, draw.Tint.g, draw.Tint.b, draw.Tint.a);
   glUniform1i(p.Lit, m.Lit ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
@@ -666,8 +705,6 @@ void GlRenderBackend::DrawMesh(const MeshDraw& draw) {
     glDisable(GL_CULL_FACE);
   else
     glEnable(GL_CULL_FACE);
-  glBindVertexArray(g->Vao);
-  glDrawElements(GL_TRIANGLES, g->IndexCount, GL_UNSIGNED_INT, nullptr);
 }
 
 void GlRenderBackend::DrawEffect(std::span<const EffectVertex> vertices, std::span<const uint32_t> indices,

@@ -25,6 +25,7 @@ public:
   void EndShadows() override;
   void BeginCamera(const CameraPass& pass) override;
   void DrawMesh(const MeshDraw& draw) override;
+  void DrawMeshes(std::span<const MeshDraw> draws) override;
   void DrawEffect(std::span<const EffectVertex> vertices, std::span<const uint32_t> indices,
                   const Texture* texture, EffectBlend blend) override;
   void DrawInterface(const UiDrawList& list, int width, int height) override;

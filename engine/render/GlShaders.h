@@ -9,16 +9,16 @@ inline constexpr const char* MeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-uniform mat4 u_model;
+// The object's matrix: a constant for a single draw, one per instance for a run of props.
+layout(location = 3) in mat4 a_model;
 uniform mat4 u_viewProjection;
-uniform mat3 u_normalMatrix;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
+  vec4 world = a_model * vec4(a_position, 1.0);
   v_world = world.xyz;
-  v_normal = u_normalMatrix * a_normal;
+  v_normal = transpose(inverse(mat3(a_model))) * a_normal;
   // Mesh coordinates have v up; pictures are stored top row first.
   v_uv = vec2(a_uv.x, 1.0 - a_uv.y);
   gl_Position = u_viewProjection * world;
@@ -67,7 +67,7 @@ float SunVisibility(vec3 n, vec3 toLight) {
   vec3 c = p.xyz / p.w * 0.5 + 0.5;
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
   float slope = 1.0 - max(dot(n, toLight), 0.0);
-  c.z -= 0.0015 + 0.004 * slope;
+  c.z -= 0.0004 + 0.0016 * slope;
   float sum = 0.0;
   for (int y = -1; y <= 1; ++y)
     for (int x = -1; x <= 1; ++x)

@@ -86,6 +86,11 @@ public:
   virtual void EndShadows() {}
   virtual void BeginCamera(const CameraPass& pass) = 0;
   virtual void DrawMesh(const MeshDraw& draw) = 0;
+  // A run of opaque draws that share one mesh and one material (props of one kind): a backend may
+  // draw them in one instanced call. By default each is drawn on its own.
+  virtual void DrawMeshes(std::span<const MeshDraw> draws) {
+    for (const MeshDraw& d : draws) DrawMesh(d);
+  }
   // World-space triangles of a trail or particle system, seen through the current camera.
   virtual void DrawEffect(std::span<const EffectVertex> vertices, std::span<const uint32_t> indices,
                           const Texture* texture, EffectBlend blend) = 0;

@@ -222,7 +222,20 @@ void DrawCamera(const Camera* camera, double now) {
   DrawShadows(pass, camera->GetTransform()->Forward(), camera->CullingMask, now);
   s.Backend->BeginCamera(pass);
   GatherMeshes(pass, camera->GetTransform()->Forward(), camera->CullingMask, now);
-  for (const MeshDraw& d : s.Opaque) s.Backend->DrawMesh(d);
+  // Opaque draws are sorted by material, then mesh: equal neighbours form a run.
+  for (size_t i = 0; i < s.Opaque.size();) {
+    size_t end = i + 1;
+    while (end < s.Opaque.size() && s.Opaque[end].Geometry == s.Opaque[i].Geometry &&
+           s.Opaque[end].Surface == s.Opaque[i].Surface)
+      ++end;
+    if (end - i > 1) {
+      s.Backend->DrawMeshes(std::span<const MeshDraw>(s.Opaque.data() + i, end - i));
+      ++s.Stats.Batches;
+    } else {
+      s.Backend->DrawMesh(s.Opaque[i]);
+    }
+    i = end;
+  }
   for (const MeshDraw& d : s.Transparent) s.Backend->DrawMesh(d);
   s.Stats.MeshesDrawn += static_cast<int>(s.Opaque.size() + s.Transparent.size());
   DrawEffects(pass, camera->CullingMask);

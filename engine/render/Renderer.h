@@ -3,7 +3,8 @@
 // has shadows and a directional light casts them), the visible meshes (opaque ones
 // grouped by material, transparent ones back to front), then trails and particles, then the
 // interface's draw list on top, then shows the picture. Runs as the frame's draw system. Without
-// a backend (headless runs) it does nothing at all; camera maths work all the same.
+// a backend (headless runs) it does nothing at all; camera maths work all the same. Opaque draws
+// that share a mesh and a material go to the backend as one run, to be drawn instanced.
 #include "engine/render/RenderBackend.h"
 
 #include <memory>
@@ -16,6 +17,8 @@ struct RenderStats {
   int Cameras = 0;
   int MeshesDrawn = 0;
   int MeshesCulled = 0;
+  // Runs of two or more opaque draws handed over together (one mesh, one material).
+  int Batches = 0;
   int ShadowPasses = 0;
   int ShadowCasters = 0;
   int Effects = 0;
