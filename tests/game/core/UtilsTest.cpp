@@ -48,7 +48,12 @@ TEST(TypeUtilsTest, ListsTheRegisteredClassesDerivedFromAClassWithoutItself) {
 
   // Components are found through their component factories.
   const std::vector<std::string> views = Utils::TypeUtils::GetTypesAsString<Views::ViewBase>();
-  EXPECT_EQ(views, std::vector<std::string>{"Tests.SoldierView"});
+  EXPECT_TRUE(Has(views, "Tests.SoldierView"));
+  // The game's own views are there too, through their bases (a soldier's view is a destructible view).
+  EXPECT_TRUE(Has(views, "Views.DestructibleView"));
+  EXPECT_TRUE(Has(views, "Views.HumanView"));
+  EXPECT_FALSE(Has(views, "Views.ViewBase"));
+  EXPECT_FALSE(Has(views, "Engine.Rigidbody"));
 
   const auto infos = Utils::TypeUtils::GetChildrenTypes<SoldierModel>();
   ASSERT_EQ(infos.size(), 1u);

@@ -1,0 +1,187 @@
+#include "game/combat/ArrowModel.h"
+
+#include "game/combat/PlayerModel.h"
+#include "game/combat/events/CombatEvents.h"
+#include "game/combat/items/Arrow.h"
+#include "game/core/GameCore.h"
+#include "game/core/MessageBus.h"
+#include "game/views/ArrowView.h"
+#include "game/views/PlayerView.h"
+#include "game/world/DestructibleElement.h"
+
+#include "engine/assets/Reflect.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/RunStats.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/rx/Scheduler.h"
+
+#include <glm/geometric.hpp>
+
+namespace Models {
+
+namespace {
+constexpr float TurnSpeedThreshold = 1.0f;
+
+int LayerOf(const char* name) {
+  // Layer names are project data; look them up once.
+  return Engine::Layers::NameToLayer(name);
+}
+
+Engine::Collider* OwnCollider(Engine::GameObject* object) { return object->GetComponent<Engine::Collider>(); }
+
+Engine::Vector3 FallbackForward() {
+  if (Engine::Camera* camera = Engine::Camera::Main()) return camera->GetTransform()->Forward();
+  return Engine::Vector3(0.0f, 0.0f, 1.0f);
+}
+} // namespace
+
+ArrowModel::~ArrowModel() {
+  _d.Dispose();
+  if (_sceneChangedHandler) Engine::SceneManager::RemoveActiveSceneChangedHandler(_sceneChangedHandler);
+}
+
+Views::ArrowView* ArrowModel::ArrowView() const { return dynamic_cast<Views::ArrowView*>(View()); }
+
+void ArrowModel::Init(Views::ViewBase* view) {
+  ModelBase::Init(view);
+  if (!View()) return;
+  _rb = View()->GetComponent<Engine::Rigidbody>();
+  std::weak_ptr<ArrowModel> weak = std::static_pointer_cast<ArrowModel>(shared_from_this());
+  if (auto* arrowView = ArrowView()) {
+    arrowView->CollisionEnter
+        .Subscribe([weak](const Engine::Collision& collision) {
+          if (auto self = weak.lock()) self->OnContact(collision);
+        })
+        .AddTo(_subscriptions);
+  }
+  _sceneChangedHandler =
+      Engine::SceneManager::AddActiveSceneChangedHandler([weak](const std::string&, Engine::Scene*) {
+        if (auto self = weak.lock()) self->_d.Dispose();
+      });
+}
+
+void ArrowModel::OnPhysicsStep() {
+  _elapsedTime += Engine::Time::FixedDeltaTime();
+  if (_elapsedTime > ReleaseDuration) {
+    _isHit = true;
+    // Resting arrows age too; only one that is out is taken back.
+    if (IsInUse()) Release();
+  }
+  if (_isHit || !_rb) return;
+  const Engine::Vector3 velocity = _rb->Velocity;
+  if (glm::length(velocity) > TurnSpeedThreshold)
+    View()->GetTransform()->SetRotation(Engine::Quat::LookRotation(glm::normalize(velocity)));
+  _lastVelocity = velocity;
+}
+
+void ArrowModel::OnContact(const Engine::Collision& collision) {
+  if (_isHit || !collision.Other || !View()) return;
+  Engine::GameObject* struck = collision.Other->GetGameObject();
+  static const int arrowLayer = LayerOf(ArrowLayer);
+  static const int deflectorLayer = LayerOf(DeflectorLayer);
+  if (struck->Layer == arrowLayer || struck->Layer == deflectorLayer) return;
+
+  Engine::GameObject* anchor = Engine::GameObject::Create("ArrowAnchor", struck->GetScene());
+  anchor->GetTransform()->SetParent(struck->GetTransform(), false);
+  _proxy = anchor;
+  Engine::Transform* arrow = View()->GetTransform();
+  arrow->SetParent(anchor->GetTransform(), true);
+
+  _isHit = true;
+  if (Engine::Collider* own = OwnCollider(View()->GetGameObject())) own->SetEnabled(false);
+  if (_rb) {
+    _rb->Velocity = Engine::Vector3(0.0f);
+    _rb->AngularVelocity = Engine::Vector3(0.0f);
+    _rb->UseGravity = false;
+    // Stuck arrows are carried by what they struck, not simulated.
+    _rb->IsKinematic = true;
+  }
+
+  Views::ArrowView* arrowView = ArrowView();
+  if (!arrowView) return;
+
+  const Engine::Vector3 contact =
+      collision.Contacts.empty() ? arrow->Position() : collision.Contacts.front().Point;
+  const bool moving = glm::length(_lastVelocity) > 0.0f;
+  const Engine::Vector3 along = moving ? glm::normalize(_lastVelocity) : FallbackForward();
+  arrow->SetPosition(moving ? contact - along * StickBackOff : contact);
+  arrow->SetRotation(Engine::Quat::LookRotation(along));
+
+  auto* zone = struck->GetComponent<ViewHelpers::DestructibleElement>();
+  if (zone) zone->TakeDamage(contact, arrowView->Arrow.get(), Owner);
+
+  Game::Core::ArrowHitEvent hit;
+  if (arrowView->Arrow) hit.ArrowType = arrowView->Arrow->Name;
+  const bool byPlayer = dynamic_cast<const PlayerModel*>(Owner.get()) != nullptr;
+  hit.IsHit = zone && Side.Value() == Models::Side::Blue && byPlayer;
+  hit.IsHeadshot = hit.IsHit && dynamic_cast<ViewHelpers::FollowDestructibleElement*>(zone) != nullptr;
+  Game::Core::MessageBus::Publish(hit);
+
+  const bool inPlayer = struck->GetComponentInParent<Views::PlayerView>(true) != nullptr;
+  const float stay = inPlayer ? PlayerReleaseDuration : ReleaseDuration;
+  _d.Dispose();
+  std::weak_ptr<ArrowModel> weak = std::static_pointer_cast<ArrowModel>(shared_from_this());
+  _d = Engine::Scheduler::Main().Timer(stay, [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->PublishMiss();
+    self->Release();
+  });
+  arrowView->OnHit();
+}
+
+void ArrowModel::PublishMiss() const {
+  Game::Core::ArrowHitEvent miss;
+  if (auto* view = ArrowView(); view && view->Arrow) miss.ArrowType = view->Arrow->Name;
+  Game::Core::MessageBus::Publish(miss);
+}
+
+void ArrowModel::Allocate() {
+  ModelBase::Allocate();
+  if (auto* view = ArrowView()) view->Initialize();
+  _d.Dispose();
+  _isHit = false;
+  _elapsedTime = 0.0f;
+  _lastVelocity = Engine::Vector3(0.0f);
+  if (_rb) {
+    _rb->IsKinematic = false;
+    _rb->UseGravity = true;
+  }
+  if (View())
+    if (Engine::Collider* own = OwnCollider(View()->GetGameObject())) own->SetEnabled(true);
+}
+
+void ArrowModel::Reset() {
+  ModelBase::Reset();
+  _d.Dispose();
+  _elapsedTime = 0.0f;
+  if (_rb) {
+    _rb->Velocity = Engine::Vector3(0.0f);
+    _rb->AngularVelocity = Engine::Vector3(0.0f);
+    _rb->UseGravity = false;
+  }
+  Owner.reset();
+  if (View()) {
+    Engine::Transform* parent = nullptr;
+    if (auto* core = Game::Core::GameCore::Instance()) parent = core->ModelsParent();
+    View()->GetTransform()->SetParent(parent, true);
+  }
+  if (_proxy) Engine::Destroy(_proxy.Get());
+  _proxy.Reset();
+}
+
+} // namespace Models
+
+QUIVER_TYPE(Models::ArrowModel, "Models.ArrowModel") {
+  type.Base<Models::ModelBase>();
+  type.Creates<Models::ModelBase>();
+}

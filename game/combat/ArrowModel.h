@@ -1,0 +1,71 @@
+#pragma once
+// An arrow in flight, the player's and the soldiers' alike. It keeps pointing along its flight;
+// on its first real contact it sticks where it struck (hanging under an anchor on the struck
+// object, so it rides along), hands the hit to the struck hit zone, reports the hit for the shot
+// statistics and goes back to the pool after a while. Arrows older than the age limit go back
+// whatever happens.
+#include "game/core/ModelBase.h"
+
+#include "engine/core/Object.h"
+#include "engine/math/Vector.h"
+#include "engine/rx/Disposable.h"
+
+#include <memory>
+
+namespace Engine {
+class GameObject;
+class Rigidbody;
+struct Collision;
+} // namespace Engine
+namespace Views {
+class ArrowView;
+}
+
+namespace Models {
+
+class ArrowModel : public ModelBase {
+public:
+  ArrowModel() = default;
+  ~ArrowModel() override;
+
+  // Age limit, and how long a stuck arrow stays.
+  static constexpr float ReleaseDuration = 10.0f;
+  // How long an arrow stuck in the player stays.
+  static constexpr float PlayerReleaseDuration = 3.0f;
+  // A stuck arrow is drawn back this far along its flight from the contact point.
+  static constexpr float StickBackOff = 0.15f;
+  static constexpr const char* ArrowLayer = "Arrow";
+  static constexpr const char* DeflectorLayer = "Deflector";
+
+  // Who shot the arrow: the player model for the player's arrows, none for soldiers'.
+  std::shared_ptr<Entity> Owner;
+
+  void Init(Views::ViewBase* view) override;
+  void OnPhysicsStep() override;
+  void OnContact(const Engine::Collision& collision);
+  void Allocate() override;
+  void Reset() override;
+
+  Views::ArrowView* ArrowView() const;
+  Engine::Rigidbody* Body() const { return _rb.Get(); }
+  bool IsHit() const { return _isHit; }
+  float ElapsedTime() const { return _elapsedTime; }
+  const Engine::Vector3& LastVelocity() const { return _lastVelocity; }
+  // The anchor the stuck arrow hangs under; none while flying.
+  Engine::GameObject* Anchor() const { return _proxy.Get(); }
+  bool ReleasePending() const { return !_d.IsDisposed(); }
+
+private:
+  void PublishMiss() const;
+
+  Engine::Ref<Engine::Rigidbody> _rb;
+  bool _isHit = false;
+  float _elapsedTime = 0.0f;
+  Engine::Vector3 _lastVelocity{0.0f};
+  Engine::Ref<Engine::GameObject> _proxy;
+  Engine::Disposable _d;
+  Engine::CompositeDisposable _subscriptions;
+  int _sceneChangedHandler = 0;
+};
+
+} // namespace Models

@@ -1,0 +1,57 @@
+#pragma once
+// The view of a soldier: plays its animation states, switches its body between agent-driven
+// movement and free physics (a fall), and carries the designer's list of AI actions and the point
+// its arrows start from. The AI hangs its agent on the view's navigation agent.
+#include "game/views/AnimStates.h"
+#include "game/views/DestructibleView.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Animator;
+class NavMeshAgent;
+class Rigidbody;
+} // namespace Engine
+
+namespace Views {
+
+class HumanView : public DestructibleView {
+public:
+  HumanView() = default;
+  HumanView(const HumanView& other)
+      : DestructibleView(other), RangedAttackPos(other.RangedAttackPos), AgentActions(other.AgentActions) {}
+
+  // Designer values.
+  Engine::Ref<Engine::Transform> RangedAttackPos;
+  std::vector<std::string> AgentActions;
+
+  void Bind(std::shared_ptr<Models::Entity> entity) override;
+  // Every state parameter off, then the named one to state; nothing without an animation controller.
+  virtual void SetAnimState(AnimStates stateName, bool state);
+  // True: gravity on, body dynamic, navigation agent off (a fall); false: the reverse.
+  void SetPhysicsDriven(bool active);
+
+  Engine::Animator* AnimationController() const { return _animator.Get(); }
+  Engine::Rigidbody* Body() const { return _body.Get(); }
+  Engine::NavMeshAgent* NavigationAgent() const { return _navigationAgent.Get(); }
+  // The state last switched on (Idle before any).
+  AnimStates CurrentAnimState() const { return _currentState; }
+
+private:
+  Engine::Ref<Engine::Animator> _animator;
+  Engine::Ref<Engine::Rigidbody> _body;
+  Engine::Ref<Engine::NavMeshAgent> _navigationAgent;
+  std::array<int, AnimStatesCount> _animStateMapping{};
+  AnimStates _currentState = AnimStates::Idle;
+};
+
+// A friendly foot soldier: picks one of four attack animations at random.
+class FriendlyInfantryView : public HumanView {
+public:
+  static constexpr int AttackCount = 4;
+  void SetAnimState(AnimStates stateName, bool state) override;
+};
+
+} // namespace Views
