@@ -19,6 +19,11 @@ struct Options {
   // --window WIDTHxHEIGHT: the window (and, headless, the screen) size in pixels.
   int WindowWidth = 1280;
   int WindowHeight = 720;
+  std::string UiDump;
+  bool FullScreen = false;
+  std::string WindowSize;
+  // Low, Medium or High: the graphics quality for this run, over the stored setting.
+  std::string Quality;
   bool PrintSettings = false;
   bool PrintProfile = false;
 };

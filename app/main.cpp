@@ -10,8 +10,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/Platform.h"
+#include "engine/device/Screen.h"
 #include "engine/math/Random.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiDump.h"
 #include "game/services/DataReports.h"
 
 #include <fmt/format.h>
@@ -31,11 +34,13 @@ size_t LiveObjects() {
 }
 
 void PrintSummary(int frames) {
+  Engine::Scene* active = Engine::SceneManager::ActiveScene();
   std::string line = fmt::format("summary: frames={} game_seconds={:.3f} live_objects={}", frames,
                                  Engine::Time::GameTime(), LiveObjects());
-  // Whole-number and text counters together, in name order.
+  // Whole-number and text counters together, in name order; the active scene is one of them.
   std::map<std::string, std::string> counters = Engine::RunStats::Texts();
   for (const auto& [name, value] : Engine::RunStats::Counters()) counters[name] = std::to_string(value);
+  counters["scene"] = active ? active->Name() : "none";
   for (const auto& [name, value] : counters) line += fmt::format(" {}={}", name, value);
   std::cout << line << std::endl;
 }
@@ -49,6 +54,10 @@ int main(int argc, char** argv) {
   Engine::Log::SetLevel(options.LogLevel);
   if (!options.DataDir.empty()) Engine::Paths::SetPersistentDataPath(options.DataDir);
   if (options.Seed) Engine::Random::InitState(*options.Seed);
+  if (!options.Quality.empty())
+    Engine::RenderQuality::SetOverride(options.Quality == "Low"      ? Engine::RenderQuality::Low
+                                       : options.Quality == "Medium" ? Engine::RenderQuality::Medium
+                                                                     : Engine::RenderQuality::High);
 
   // Support commands: read (and on a first run create) the player's files as the game does, print
   // them as JSON and leave.
@@ -77,7 +86,11 @@ int main(int argc, char** argv) {
   platform.Width = options.WindowWidth;
   platform.Height = options.WindowHeight;
   platform.InputScript = options.Input;
+  if (!options.WindowSize.empty())
+    std::sscanf(options.WindowSize.c_str(), "%dx%d", &platform.Width, &platform.Height);
   if (!Engine::Platform::Start(platform)) return 2;
+  if (options.FullScreen) Engine::Screen::SetFullScreen(true);
+  if (options.FixedDelta > 0.0) Engine::SceneManager::SetWaitForBackgroundReads(true);
   if (!Engine::SceneManager::LoadScene(scene)) {
     Engine::Application::Shutdown();
     Engine::Platform::Stop();
@@ -92,6 +105,7 @@ int main(int argc, char** argv) {
   int frames = Engine::Application::Run(run);
   int exitCode = 0;
   if (screenshot && !Engine::Renderer::SaveScreenshot(options.Screenshot)) exitCode = 1;
+  if (!options.UiDump.empty() && !Engine::UiDump::Write(options.UiDump)) exitCode = 1;
   // Window runs too: what a run did is worth a line however it was watched.
   PrintSummary(frames);
   Engine::Application::Shutdown();

@@ -1,5 +1,6 @@
 #pragma once
-// Draws the frame: for every enabled camera in Depth order, the visible meshes (opaque ones
+// Draws the frame: for every enabled camera in Depth order, the sun's shadow map (when the quality
+// has shadows and a directional light casts them), the visible meshes (opaque ones
 // grouped by material, transparent ones back to front), then trails and particles, then the
 // interface's draw list on top, then shows the picture. Runs as the frame's draw system. Without
 // a backend (headless runs) it does nothing at all; camera maths work all the same.
@@ -15,6 +16,8 @@ struct RenderStats {
   int Cameras = 0;
   int MeshesDrawn = 0;
   int MeshesCulled = 0;
+  int ShadowPasses = 0;
+  int ShadowCasters = 0;
   int Effects = 0;
   int InterfaceCommands = 0;
 };
