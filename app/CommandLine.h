@@ -25,6 +25,12 @@ struct Options {
   int WindowHeight = 720;
   bool PrintSettings = false;
   bool PrintProfile = false;
+  // Collector of the analytics events; overrides the data directory's AnalyticsSettings.json.
+  std::string AnalyticsUrl;
+  // The analytics dependency check reports a failure (for trying the game without analytics).
+  bool AnalyticsCheckFail = false;
+  // Crashes on purpose once the first scene runs ("signal" or "exception"), to try crash reports.
+  std::string CrashTest;
 };
 
 // Parses argv. On a usage error prints usage and returns the exit code to leave with (2); on
