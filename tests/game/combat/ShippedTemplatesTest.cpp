@@ -2,6 +2,7 @@
 // mistake, and the damage tables do what the game wants of them.
 #include "CombatTestKit.h"
 
+#include "game/combat/ArrowLauncher.h"
 #include "game/combat/ArrowModel.h"
 #include "game/combat/HumanModel.h"
 #include "game/combat/PlayerModel.h"
@@ -14,11 +15,13 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 namespace Tests {
@@ -197,6 +200,28 @@ TEST_F(ShippedTemplatesTest, ThePlayerCanBeHitWhereEnemyArchersAim) {
       covered = true;
   }
   EXPECT_TRUE(covered);
+}
+
+// Enemy archers aim at the player's view; such an arrow must land in one of the player's zones
+// rather than fly over the chest.
+TEST_F(ShippedTemplatesTest, AnEnemyArrowAimedAtThePlayersViewHurtsThePlayer) {
+  auto player = Take<Models::PlayerModel>(PoolableType::Player, Side::Blue);
+  auto archer = Take<Models::HumanModel>(PoolableType::Ranger, Side::Red);
+  ASSERT_TRUE(player && archer);
+  player->Transform()->SetPosition(Engine::Vector3(0, 5, 0));
+  archer->Transform()->SetPosition(Engine::Vector3(0, 0, 15));
+  const float before = player->Health();
+  // A short, flat shot at eye height: it falls less than a centimetre on the way.
+  const Engine::Vector3 at = player->View()->GetTransform()->Position();
+  const Engine::Vector3 from = at + Engine::Vector3(0, 0, 3.0f);
+  const Engine::Vector3 aim = at;
+  const float speed = 30.0f;
+  auto shot = std::make_shared<Items::Arrow>("StandartArrow", 10, 0);
+  auto arrow = Game::Arrow::ArrowLauncher::Launch(shot, archer, Side::Red, from, aim - from, speed);
+  ASSERT_NE(arrow, nullptr);
+  for (int step = 0; step < 100 && !arrow->IsHit(); ++step) Seconds(0.02);
+  EXPECT_TRUE(arrow->IsHit());
+  EXPECT_LT(player->Health(), before);
 }
 
 } // namespace
