@@ -60,17 +60,12 @@ void Bow::AdoptRig() {
                        GetGameObject()->Name, rig->Name);
   Engine::Transform* nock = bow ? bow->Find("Nock") : nullptr;
   if (!nock) return;
-  // The rig's own arrow is one look for every kind: the bow's nocked visuals take its place, each
-  // keeping its thickness and length and laid from the string forward along the nock's axis.
+  // The rig's own arrow is one look for every kind: the bow's nocked visuals take its place and
+  // ride on the nock, their designer poses read from the nock (the string end of the arrow there).
   for (const char* part : {"NockedArrow", "NockedHead"})
     if (Engine::Transform* t = nock->Find(part)) t->GetGameObject()->SetActive(false);
   for (const ObjectArrowTuple& tuple : _arrowObjects)
-    if (Engine::GameObject* go = tuple.Object.Get()) {
-      Engine::Transform* t = go->GetTransform();
-      t->SetParent(nock, false);
-      t->SetLocalPosition(Engine::Vector3(0.0f, 0.0f, t->LocalScale().z * 0.5f));
-      t->SetLocalRotation(Engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
-    }
+    if (Engine::GameObject* go = tuple.Object.Get()) go->GetTransform()->SetParent(nock, false);
 }
 
 void Bow::Start() {
