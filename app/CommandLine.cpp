@@ -77,6 +77,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
   std::string window;
   cli.add_option("--window", window, "Window size in pixels as WIDTHxHEIGHT (for example 844x390)")
       ->check(CLI::Validator(CheckWindow, "WIDTHxHEIGHT"));
+  cli.add_option("--quality", options.Quality, "Graphics quality for this run: Low, Medium or High")
+      ->check(CLI::IsMember({"Low", "Medium", "High"}));
   cli.add_flag("--print-settings", options.PrintSettings, "Print the settings file as JSON and exit");
   cli.add_flag("--print-profile", options.PrintProfile, "Print the deciphered profile as JSON and exit");
   try {

@@ -10,7 +10,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/Platform.h"
+#include "engine/device/Screen.h"
 #include "engine/math/Random.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "game/services/DataReports.h"
 
@@ -44,6 +46,10 @@ int main(int argc, char** argv) {
   Engine::Log::SetLevel(options.LogLevel);
   if (!options.DataDir.empty()) Engine::Paths::SetPersistentDataPath(options.DataDir);
   if (options.Seed) Engine::Random::InitState(*options.Seed);
+  if (!options.Quality.empty())
+    Engine::RenderQuality::SetOverride(options.Quality == "Low"      ? Engine::RenderQuality::Low
+                                       : options.Quality == "Medium" ? Engine::RenderQuality::Medium
+                                                                     : Engine::RenderQuality::High);
 
   // Support commands: read (and on a first run create) the player's files as the game does, print
   // them as JSON and leave.
@@ -73,6 +79,13 @@ int main(int argc, char** argv) {
   platform.Height = options.WindowHeight;
   platform.InputScript = options.Input;
   if (!Engine::Platform::Start(platform)) return 2;
+  if (Engine::RenderQuality::Override()) {
+    // The quality asked for on the command line also caps the render resolution for the run.
+    int width = 0, height = 0;
+    Engine::RenderQuality::Current().RenderResolution(Engine::Screen::WindowWidth(),
+                                                      Engine::Screen::WindowHeight(), width, height);
+    Engine::Screen::SetResolution(width, height);
+  }
   if (!Engine::SceneManager::LoadScene(scene)) {
     Engine::Application::Shutdown();
     Engine::Platform::Stop();

@@ -10,7 +10,7 @@ find_package(CLI11 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(SDL2 REQUIRED)
 pkg_check_modules(QDEPS REQUIRED IMPORTED_TARGET
-  epoxy freetype2 bullet openal sndfile libavformat libavcodec libavutil libswscale)
+  epoxy freetype2 bullet openal sndfile libavformat libavcodec libavutil libswscale assimp)
 
 find_library(RECAST_LIB Recast REQUIRED)
 find_library(DETOUR_LIB Detour REQUIRED)

@@ -5,6 +5,7 @@
 #include "engine/render/GlShaders.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UiDrawList.h"
 
@@ -29,13 +30,17 @@ struct GpuMesh {
 struct GpuTexture {
   const Texture* Owner = nullptr;
   GLuint Name = 0;
+  // The mip levels dropped when it was uploaded, to upload again when the quality changes.
+  int Drop = -1;
 };
 
 struct Program {
   GLuint Id = 0;
-  GLint Model = -1, ViewProjection = -1, NormalMatrix = -1, Color = -1, Texture = -1, Lit = -1, Ambient = -1,
-        LightCount = -1, LightVector = -1, LightRadiance = -1, LightRange = -1, CameraPosition = -1,
-        FogMode = -1, FogColor = -1, Fog = -1;
+  GLint Model = -1, ViewProjection = -1, NormalMatrix = -1, Color = -1, Texture = -1, Lit = -1,
+        AmbientSky = -1, AmbientGround = -1, LightCount = -1, LightVector = -1, LightRadiance = -1,
+        LightRange = -1, CameraPosition = -1, FogMode = -1, FogColor = -1, Fog = -1, ShadowLight = -1,
+        ShadowMatrix = -1, ShadowMap = -1, ShadowTexel = -1, InverseViewProjection = -1, SkyTop = -1,
+        SkyHorizon = -1, SkyGround = -1, SunColor = -1, ToSun = -1, SunCos = -1, HasSun = -1;
 };
 
 GlRenderBackend::State* g_current = nullptr;
@@ -86,7 +91,8 @@ bool Link(Program& p, const char* header, const char* vertex, const char* fragme
   p.Color = at("u_color");
   p.Texture = at("u_texture");
   p.Lit = at("u_lit");
-  p.Ambient = at("u_ambient");
+  p.AmbientSky = at("u_ambientSky");
+  p.AmbientGround = at("u_ambientGround");
   p.LightCount = at("u_lightCount");
   p.LightVector = at("u_lightVector");
   p.LightRadiance = at("u_lightRadiance");
@@ -95,6 +101,18 @@ bool Link(Program& p, const char* header, const char* vertex, const char* fragme
   p.FogMode = at("u_fogMode");
   p.FogColor = at("u_fogColor");
   p.Fog = at("u_fog");
+  p.ShadowLight = at("u_shadowLight");
+  p.ShadowMatrix = at("u_shadowMatrix");
+  p.ShadowMap = at("u_shadowMap");
+  p.ShadowTexel = at("u_shadowTexel");
+  p.InverseViewProjection = at("u_inverseViewProjection");
+  p.SkyTop = at("u_skyTop");
+  p.SkyHorizon = at("u_skyHorizon");
+  p.SkyGround = at("u_skyGround");
+  p.SunColor = at("u_sunColor");
+  p.ToSun = at("u_toSun");
+  p.SunCos = at("u_sunCos");
+  p.HasSun = at("u_hasSun");
   return true;
 }
 
@@ -115,8 +133,14 @@ int FogModeNumber(FogMode mode) {
 
 struct GlRenderBackend::State {
   std::function<void()> Present;
-  Program MeshProgram, SpriteProgram;
-  GLuint RepeatSampler = 0, ClampSampler = 0;
+  Program MeshProgram, SpriteProgram, ShadowProgram, SkyProgram;
+  GLuint RepeatSampler = 0, ClampSampler = 0, MipSampler = 0, ShadowSampler = 0;
+  // Multisampled drawing target, resolved into the picture at the end of the frame.
+  GLuint MsFbo = 0, MsColor = 0, MsDepth = 0;
+  int MsSamples = 1, MsWidth = 0, MsHeight = 0, MaxSamples = 1;
+  // The sun's shadow map; a 1x1 map that never shadows stands in while there is none.
+  GLuint ShadowFbo = 0, ShadowTexture = 0, NoShadowTexture = 0;
+  int ShadowSize = 0;
   GLuint White = 0;
   GLuint EffectVao = 0, EffectVbo = 0, EffectEbo = 0;
   GLuint UiVao = 0, UiVbo = 0, UiEbo = 0;
@@ -128,6 +152,13 @@ struct GlRenderBackend::State {
   std::vector<GpuTexture> Textures;
   std::vector<uint32_t> FreeTextures;
   std::vector<float> Scratch;
+  std::vector<uint8_t> MipScratch;
+  // Per-instance matrices of a run of props.
+  GLuint InstanceVbo = 0;
+  std::vector<glm::mat4> InstanceScratch;
+
+  // Program, colour, picture, blending and culling for a draw of this material.
+  void PrepareSurface(const MeshDraw& draw);
   CameraPass Pass;
   GLuint BoundProgram = 0;
 
@@ -198,7 +229,9 @@ struct GlRenderBackend::State {
 
   GLuint TextureName(const Texture* texture) {
     if (!texture || texture->Width() == 0 || texture->Height() == 0) return White;
-    if (texture->BackendHandle && texture->BackendVersion == texture->Version())
+    const int drop = texture->Mipmapped ? RenderQuality::Current().TextureMipDrop : 0;
+    if (texture->BackendHandle && texture->BackendVersion == texture->Version() &&
+        Textures[texture->BackendHandle - 1].Drop == drop)
       return Textures[texture->BackendHandle - 1].Name;
     if (!texture->BackendHandle) {
       uint32_t slot;
@@ -216,9 +249,17 @@ struct GlRenderBackend::State {
     GLuint name = Textures[texture->BackendHandle - 1].Name;
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture->Pixels().data());
+    if (drop > 0) {
+      int w = 0, h = 0;
+      Texture::Downsample(texture->Width(), texture->Height(), texture->Pixels(), drop, w, h, MipScratch);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, MipScratch.data());
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, texture->Pixels().data());
+    }
+    if (texture->Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
     texture->BackendVersion = texture->Version();
+    Textures[texture->BackendHandle - 1].Drop = drop;
     return name;
   }
 
@@ -262,6 +303,88 @@ struct GlRenderBackend::State {
       Log::Error("The {}x{} drawing target is not complete on this GL", width, height);
   }
 
+  // The multisampled target for `samples` (clamped to what the GL offers); none below 2.
+  void EnsureMultisample(int width, int height, int samples) {
+    samples = std::min(samples, MaxSamples);
+    if (samples < 2) {
+      MsSamples = 1;
+      return;
+    }
+    if (MsFbo && samples == MsSamples && width == MsWidth && height == MsHeight) return;
+    if (!MsFbo) {
+      glGenFramebuffers(1, &MsFbo);
+      glGenRenderbuffers(1, &MsColor);
+      glGenRenderbuffers(1, &MsDepth);
+    }
+    MsSamples = samples;
+    MsWidth = width;
+    MsHeight = height;
+    glBindRenderbuffer(GL_RENDERBUFFER, MsColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, MsDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, MsFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, MsColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, MsDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Error("{}x multisampling is not available at {}x{}; drawing without it", samples, width, height);
+      MaxSamples = 1;
+      MsSamples = 1;
+    }
+  }
+
+  GLuint DrawTarget() const { return MsSamples > 1 ? MsFbo : Fbo; }
+
+  void EnsureShadowMap(int size) {
+    if (ShadowFbo && size == ShadowSize) return;
+    if (!ShadowFbo) {
+      glGenFramebuffers(1, &ShadowFbo);
+      glGenTextures(1, &ShadowTexture);
+    }
+    ShadowSize = size;
+    glBindTexture(GL_TEXTURE_2D, ShadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, ShadowTexture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      Log::Error("The {0}x{0} shadow map is not complete on this GL", size);
+  }
+
+  void DrawSky(const CameraPass& pass) {
+    const RenderSettings& env = pass.Environment;
+    const Program& p = SkyProgram;
+    Use(p);
+    const glm::mat4 inverse = glm::inverse(pass.ViewProjection);
+    glUniformMatrix4fv(p.InverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3f(p.SkyTop, env.SkyTop.r, env.SkyTop.g, env.SkyTop.b);
+    glUniform3f(p.SkyHorizon, env.SkyHorizon.r, env.SkyHorizon.g, env.SkyHorizon.b);
+    glUniform3f(p.SkyGround, env.SkyGround.r, env.SkyGround.g, env.SkyGround.b);
+    glUniform3f(p.SunColor, env.SunColor.r, env.SunColor.g, env.SunColor.b);
+    const DrawLight* sun = nullptr;
+    for (const DrawLight& l : pass.Lights)
+      if (l.Directional) {
+        sun = &l;
+        break;
+      }
+    glUniform1i(p.HasSun, sun ? 1 : 0);
+    if (sun) {
+      const Vector3 toSun = -glm::normalize(sun->Vector);
+      glUniform3f(p.ToSun, toSun.x, toSun.y, toSun.z);
+      glUniform1f(p.SunCos, std::cos(env.SunSize * 3.14159265f / 180.0f));
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(EffectVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+  }
+
   void SetBlend(bool blend, bool additive) {
     if (!blend) {
       glDisable(GL_BLEND);
@@ -293,16 +416,18 @@ struct GlRenderBackend::State {
     Textures.clear();
     GLuint vaos[] = {EffectVao, UiVao};
     glDeleteVertexArrays(2, vaos);
-    GLuint buffers[] = {EffectVbo, EffectEbo, UiVbo, UiEbo};
-    glDeleteBuffers(4, buffers);
-    GLuint textures[] = {White, ColorTexture};
-    glDeleteTextures(2, textures);
-    GLuint samplers[] = {RepeatSampler, ClampSampler};
-    glDeleteSamplers(2, samplers);
-    if (Fbo) glDeleteFramebuffers(1, &Fbo);
-    if (DepthBuffer) glDeleteRenderbuffers(1, &DepthBuffer);
-    if (MeshProgram.Id) glDeleteProgram(MeshProgram.Id);
-    if (SpriteProgram.Id) glDeleteProgram(SpriteProgram.Id);
+    GLuint buffers[] = {EffectVbo, EffectEbo, UiVbo, UiEbo, InstanceVbo};
+    glDeleteBuffers(5, buffers);
+    GLuint textures[] = {White, ColorTexture, ShadowTexture, NoShadowTexture};
+    glDeleteTextures(4, textures);
+    GLuint samplers[] = {RepeatSampler, ClampSampler, MipSampler, ShadowSampler};
+    glDeleteSamplers(4, samplers);
+    GLuint fbos[] = {Fbo, MsFbo, ShadowFbo};
+    glDeleteFramebuffers(3, fbos);
+    GLuint renderbuffers[] = {DepthBuffer, MsColor, MsDepth};
+    glDeleteRenderbuffers(3, renderbuffers);
+    for (const Program* p : {&MeshProgram, &SpriteProgram, &ShadowProgram, &SkyProgram})
+      if (p->Id) glDeleteProgram(p->Id);
   }
 };
 
@@ -324,7 +449,9 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(bool gles, std::functio
   s.Present = std::move(present);
   const char* header = gles ? "#version 300 es\n" : "#version 330 core\n";
   if (!Link(s.MeshProgram, header, GlShaders::MeshVertex, GlShaders::MeshFragment, error) ||
-      !Link(s.SpriteProgram, header, GlShaders::SpriteVertex, GlShaders::SpriteFragment, error)) {
+      !Link(s.SpriteProgram, header, GlShaders::SpriteVertex, GlShaders::SpriteFragment, error) ||
+      !Link(s.ShadowProgram, header, GlShaders::ShadowVertex, GlShaders::ShadowFragment, error) ||
+      !Link(s.SkyProgram, header, GlShaders::SkyVertex, GlShaders::SkyFragment, error)) {
     s.Destroy();
     return nullptr;
   }
@@ -339,6 +466,25 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(bool gles, std::functio
     glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   }
+  glGenSamplers(1, &s.MipSampler);
+  glSamplerParameteri(s.MipSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(s.MipSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glSamplerParameteri(s.MipSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glSamplerParameteri(s.MipSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Depth comparison with bilinear filtering: every tap is already a 2x2 percentage-closer filter.
+  glGenSamplers(1, &s.ShadowSampler);
+  glSamplerParameteri(s.ShadowSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(s.ShadowSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(s.ShadowSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(s.ShadowSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(s.ShadowSampler, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glSamplerParameteri(s.ShadowSampler, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  const GLuint farthest = 0xFFFFFFFFu;
+  glGenTextures(1, &s.NoShadowTexture);
+  glBindTexture(GL_TEXTURE_2D, s.NoShadowTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               &farthest);
+  glGetIntegerv(GL_MAX_SAMPLES, &s.MaxSamples);
 
   const uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &s.White);
@@ -362,6 +508,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(bool gles, std::functio
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
                         reinterpret_cast<void*>(offsetof(EffectVertex, Tint)));
 
+  glGenBuffers(1, &s.InstanceVbo);
   glGenVertexArrays(1, &s.UiVao);
   glGenBuffers(1, &s.UiVbo);
   glGenBuffers(1, &s.UiEbo);
@@ -383,6 +530,8 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(bool gles, std::functio
     glUseProgram(p->Id);
     glUniform1i(p->Texture, 0);
   }
+  glUseProgram(s.MeshProgram.Id);
+  glUniform1i(s.MeshProgram.ShadowMap, 1);
   glUseProgram(0);
 
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -405,7 +554,8 @@ void GlRenderBackend::BeginFrame(int width, int height) {
   s.FrameWidth = std::max(1, width);
   s.FrameHeight = std::max(1, height);
   s.EnsureTarget(s.FrameWidth, s.FrameHeight);
-  glBindFramebuffer(GL_FRAMEBUFFER, s.Fbo);
+  s.EnsureMultisample(s.FrameWidth, s.FrameHeight, RenderQuality::Current().Samples);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.DrawTarget());
   glViewport(0, 0, s.FrameWidth, s.FrameHeight);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -417,21 +567,67 @@ void GlRenderBackend::BeginFrame(int width, int height) {
   s.BoundProgram = 0;
 }
 
+void GlRenderBackend::BeginShadows(const ShadowPass& pass) {
+  State& s = *_s;
+  s.EnsureShadowMap(pass.Size);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.ShadowFbo);
+  glViewport(0, 0, pass.Size, pass.Size);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  // Both faces cast: thin parts (blades, cloth) have only one, and the offset keeps lit faces clean.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  const Program& p = s.ShadowProgram;
+  s.Use(p);
+  glUniformMatrix4fv(p.ViewProjection, 1, GL_FALSE, glm::value_ptr(pass.LightViewProjection));
+}
+
+void GlRenderBackend::DrawShadowCaster(const MeshDraw& draw) {
+  State& s = *_s;
+  const GpuMesh* g = s.Upload(*draw.Geometry);
+  if (!g || g->IndexCount == 0) return;
+  s.Use(s.ShadowProgram);
+  glUniformMatrix4fv(s.ShadowProgram.Model, 1, GL_FALSE, glm::value_ptr(draw.Model));
+  glBindVertexArray(g->Vao);
+  glDrawElements(GL_TRIANGLES, g->IndexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderBackend::EndShadows() {
+  State& s = *_s;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.DrawTarget());
+  glViewport(0, 0, s.FrameWidth, s.FrameHeight);
+}
+
 void GlRenderBackend::BeginCamera(const CameraPass& pass) {
   State& s = *_s;
   s.Pass = pass;
   glDepthMask(GL_TRUE);
+  const RenderSettings& env = pass.Environment;
   if (pass.Clear == CameraClearFlags::SolidColor) {
     glClearColor(pass.ClearColor.r, pass.ClearColor.g, pass.ClearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (env.Sky) s.DrawSky(pass);
   } else if (pass.Clear == CameraClearFlags::Depth) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
   const Program& p = s.MeshProgram;
   s.Use(p);
   glUniformMatrix4fv(p.ViewProjection, 1, GL_FALSE, glm::value_ptr(pass.ViewProjection));
-  const RenderSettings& env = pass.Environment;
-  glUniform3f(p.Ambient, env.Ambient.r, env.Ambient.g, env.Ambient.b);
+  glUniform3f(p.AmbientSky, env.AmbientSky.r, env.AmbientSky.g, env.AmbientSky.b);
+  glUniform3f(p.AmbientGround, env.AmbientGround.r, env.AmbientGround.g, env.AmbientGround.b);
+  glUniform1i(p.ShadowLight, pass.Shadowed ? pass.ShadowLight : -1);
+  glUniformMatrix4fv(p.ShadowMatrix, 1, GL_FALSE, glm::value_ptr(pass.ShadowMatrix));
+  glUniform1f(p.ShadowTexel, pass.Shadowed && s.ShadowSize > 0 ? 1.0f / s.ShadowSize : 0.0f);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, pass.Shadowed ? s.ShadowTexture : s.NoShadowTexture);
+  glBindSampler(1, s.ShadowSampler);
+  glActiveTexture(GL_TEXTURE0);
   glUniform3f(p.CameraPosition, pass.Position.x, pass.Position.y, pass.Position.z);
   glUniform1i(p.FogMode, FogModeNumber(env.Fog));
   glUniform3f(p.FogColor, env.FogColor.r, env.FogColor.g, env.FogColor.b);
@@ -459,25 +655,56 @@ void GlRenderBackend::DrawMesh(const MeshDraw& draw) {
   State& s = *_s;
   const GpuMesh* g = s.Upload(*draw.Geometry);
   if (!g || g->IndexCount == 0) return;
+  s.PrepareSurface(draw);
+  glBindVertexArray(g->Vao);
+  // One object: the matrix is the constant value of the per-instance attribute.
+  for (int c = 0; c < 4; ++c) {
+    glDisableVertexAttribArray(3 + c);
+    glVertexAttrib4fv(3 + c, glm::value_ptr(draw.Model[c]));
+  }
+  glDrawElements(GL_TRIANGLES, g->IndexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderBackend::DrawMeshes(std::span<const MeshDraw> draws) {
+  State& s = *_s;
+  if (draws.empty()) return;
+  const GpuMesh* g = s.Upload(*draws[0].Geometry);
+  if (!g || g->IndexCount == 0) return;
+  s.PrepareSurface(draws[0]);
+  s.InstanceScratch.resize(draws.size());
+  for (size_t i = 0; i < draws.size(); ++i) s.InstanceScratch[i] = draws[i].Model;
+  glBindVertexArray(g->Vao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.InstanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(draws.size() * sizeof(glm::mat4)),
+               s.InstanceScratch.data(), GL_STREAM_DRAW);
+  for (int c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(3 + c);
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                          reinterpret_cast<void*>(static_cast<uintptr_t>(c) * sizeof(glm::vec4)));
+    glVertexAttribDivisor(3 + c, 1);
+  }
+  glDrawElementsInstanced(GL_TRIANGLES, g->IndexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(draws.size()));
+  for (int c = 0; c < 4; ++c) glDisableVertexAttribArray(3 + c);
+}
+
+void GlRenderBackend::State::PrepareSurface(const MeshDraw& draw) {
+  State& s = *this;
   const Material& m = *draw.Surface;
   const Program& p = s.MeshProgram;
   s.Use(p);
-  glUniformMatrix4fv(p.Model, 1, GL_FALSE, glm::value_ptr(draw.Model));
-  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.Model)));
-  glUniformMatrix3fv(p.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
   glUniform4f(p.Color, draw.Tint.r, draw.Tint.g, draw.Tint.b, draw.Tint.a);
   glUniform1i(p.Lit, m.Lit ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, s.TextureName(m.GetTexture().get()));
-  glBindSampler(0, s.RepeatSampler);
+  const Texture* picture = m.GetTexture().get();
+  glBindTexture(GL_TEXTURE_2D, s.TextureName(picture));
+  glBindSampler(0, picture && picture->Mipmapped ? s.MipSampler : s.RepeatSampler);
   s.SetBlend(m.Transparent, m.Additive);
   glDepthMask(m.Transparent ? GL_FALSE : GL_TRUE);
   if (m.DoubleSided)
     glDisable(GL_CULL_FACE);
   else
     glEnable(GL_CULL_FACE);
-  glBindVertexArray(g->Vao);
-  glDrawElements(GL_TRIANGLES, g->IndexCount, GL_UNSIGNED_INT, nullptr);
 }
 
 void GlRenderBackend::DrawEffect(std::span<const EffectVertex> vertices, std::span<const uint32_t> indices,
@@ -545,6 +772,12 @@ void GlRenderBackend::EndFrame() {
   State& s = *_s;
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);
+  if (s.MsSamples > 1) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.MsFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.Fbo);
+    glBlitFramebuffer(0, 0, s.FrameWidth, s.FrameHeight, 0, 0, s.FrameWidth, s.FrameHeight,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, s.Fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   const int ww = Screen::WindowWidth(), wh = Screen::WindowHeight();

@@ -1,6 +1,7 @@
 #pragma once
 // The OpenGL drawing backend (3.3 core, or ES 3.0: only the features both share are used). It
-// draws every frame into an off-screen picture at the render resolution, copies that onto the
+// draws every frame into an off-screen picture at the render resolution (multisampled when the
+// quality asks, then resolved), with the sun's shadow map drawn first, copies that onto the
 // window scaled to its size and keeps it for screenshots. Needs the window's GL context current.
 #include "engine/render/RenderBackend.h"
 
@@ -19,8 +20,12 @@ public:
   ~GlRenderBackend() override;
 
   void BeginFrame(int width, int height) override;
+  void BeginShadows(const ShadowPass& pass) override;
+  void DrawShadowCaster(const MeshDraw& draw) override;
+  void EndShadows() override;
   void BeginCamera(const CameraPass& pass) override;
   void DrawMesh(const MeshDraw& draw) override;
+  void DrawMeshes(std::span<const MeshDraw> draws) override;
   void DrawEffect(std::span<const EffectVertex> vertices, std::span<const uint32_t> indices,
                   const Texture* texture, EffectBlend blend) override;
   void DrawInterface(const UiDrawList& list, int width, int height) override;

@@ -14,6 +14,7 @@ QUIVER_TYPE(Engine::Light, "Engine.Light") {
   type.Field("Color", &Engine::Light::Color);
   type.Field("Intensity", &Engine::Light::Intensity);
   type.Field("Range", &Engine::Light::Range);
+  type.Field("Shadows", &Engine::Light::Shadows);
 }
 
 namespace Engine {
@@ -31,8 +32,8 @@ const bool s_reset = [] {
 } // namespace
 
 Light::Light(const Light& other)
-    : Behaviour(other), Type(other.Type), Color(other.Color), Intensity(other.Intensity), Range(other.Range) {
-}
+    : Behaviour(other), Type(other.Type), Color(other.Color), Intensity(other.Intensity), Range(other.Range),
+      Shadows(other.Shadows) {}
 
 const std::vector<Light*>& Light::All() { return Registry(); }
 

@@ -23,6 +23,8 @@ public:
   Engine::Color Color = Engine::Color::White();
   float Intensity = 1.0f;
   float Range = 10.0f;
+  // The first enabled directional light with shadows on casts the sun's shadow (quality allowing).
+  bool Shadows = true;
 
   static const std::vector<Light*>& All();
 

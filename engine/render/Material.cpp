@@ -10,11 +10,15 @@
 QUIVER_TYPE(Engine::Material, "Engine.Material") {
   type.Property<Engine::Color>("Color", [](Engine::Material& m, Engine::Color c) { m.SetColor(c); });
   type.Property<std::shared_ptr<Engine::Texture>>(
-      "Texture", [](Engine::Material& m, std::shared_ptr<Engine::Texture> t) { m.SetTexture(std::move(t)); });
+      "Texture", [](Engine::Material& m, std::shared_ptr<Engine::Texture> t) {
+        if (t) t->Mipmapped = true;
+        m.SetTexture(std::move(t));
+      });
   type.Field("Lit", &Engine::Material::Lit);
   type.Field("Transparent", &Engine::Material::Transparent);
   type.Field("Additive", &Engine::Material::Additive);
   type.Field("DoubleSided", &Engine::Material::DoubleSided);
+  type.Field("CastShadows", &Engine::Material::CastShadows);
   type.Field("BlinkColor", &Engine::Material::BlinkColor);
   type.Field("Floats", &Engine::Material::Floats);
 }

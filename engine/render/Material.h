@@ -29,6 +29,8 @@ public:
   bool Additive = false;
   // Both sides drawn (thin sheets, tubes whose winding is not known).
   bool DoubleSided = false;
+  // Opaque surfaces darken what lies behind them from the sun; glows and decals opt out.
+  bool CastShadows = true;
   Engine::Color BlinkColor = Engine::Color::White();
   std::map<std::string, float> Floats;
 

@@ -30,6 +30,16 @@ struct DrawLight {
   float Range = 10.0f;
 };
 
+// The sun's shadow map for one camera: everything that casts is drawn into it from the light first.
+struct ShadowPass {
+  // World to the shadow map's clip space.
+  glm::mat4 LightViewProjection{1.0f};
+  // Side of the square map in texels.
+  int Size = 0;
+  // The direction the sun's light travels.
+  Vector3 Direction{0.0f, -1.0f, 0.0f};
+};
+
 struct CameraPass {
   const Camera* Source = nullptr;
   glm::mat4 View{1.0f};
@@ -40,6 +50,11 @@ struct CameraPass {
   Color ClearColor;
   std::span<const DrawLight> Lights;
   RenderSettings Environment;
+  // Set when a shadow pass ran just before this camera: ShadowMatrix maps world points into the map.
+  bool Shadowed = false;
+  glm::mat4 ShadowMatrix{1.0f};
+  // Index into Lights of the light that casts the shadow, -1 without one.
+  int ShadowLight = -1;
 };
 
 struct MeshDraw {
@@ -65,8 +80,17 @@ public:
   virtual ~RenderBackend() = default;
   // width x height is the render resolution (Screen::Width/Height).
   virtual void BeginFrame(int width, int height) = 0;
+  // The sun's shadow for the camera that follows: the casters, then the end of the pass.
+  virtual void BeginShadows(const ShadowPass& pass) { (void)pass; }
+  virtual void DrawShadowCaster(const MeshDraw& draw) { (void)draw; }
+  virtual void EndShadows() {}
   virtual void BeginCamera(const CameraPass& pass) = 0;
   virtual void DrawMesh(const MeshDraw& draw) = 0;
+  // A run of opaque draws that share one mesh and one material (props of one kind): a backend may
+  // draw them in one instanced call. By default each is drawn on its own.
+  virtual void DrawMeshes(std::span<const MeshDraw> draws) {
+    for (const MeshDraw& d : draws) DrawMesh(d);
+  }
   // World-space triangles of a trail or particle system, seen through the current camera.
   virtual void DrawEffect(std::span<const EffectVertex> vertices, std::span<const uint32_t> indices,
                           const Texture* texture, EffectBlend blend) = 0;

@@ -57,6 +57,22 @@ RenderSettings RenderSettings::FromSceneSettings(const nlohmann::json& sceneSett
     return s;
   }
   ReadColor(*it, "ambient", s.Ambient, source);
+  s.AmbientSky = s.AmbientGround = s.Ambient;
+  ReadColor(*it, "ambientSky", s.AmbientSky, source);
+  ReadColor(*it, "ambientGround", s.AmbientGround, source);
+  ReadFloat(*it, "shadowDistance", s.ShadowDistance, source);
+  if (auto sky = it->find("sky"); sky != it->end()) {
+    if (sky->is_object()) {
+      s.Sky = true;
+      ReadColor(*sky, "top", s.SkyTop, source);
+      ReadColor(*sky, "horizon", s.SkyHorizon, source);
+      ReadColor(*sky, "ground", s.SkyGround, source);
+      ReadColor(*sky, "sun", s.SunColor, source);
+      ReadFloat(*sky, "sunSize", s.SunSize, source);
+    } else {
+      Log::Error("{}: render setting \"sky\" must be an object", source);
+    }
+  }
   auto fog = it->find("fog");
   if (fog == it->end()) return s;
   if (!fog->is_object()) {

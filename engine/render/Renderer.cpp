@@ -12,8 +12,11 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderMath.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/UiDrawList.h"
 
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
 #include <stb_image_write.h>
 
@@ -31,6 +34,7 @@ struct FrameState {
   std::vector<DrawLight> Lights;
   std::vector<MeshDraw> Opaque;
   std::vector<MeshDraw> Transparent;
+  std::vector<MeshDraw> Casters;
   std::vector<EffectVertex> EffectVertices;
   std::vector<uint32_t> EffectIndices;
   std::vector<std::pair<float, const Light*>> PointLights;
@@ -70,6 +74,85 @@ void GatherLights(const Vector3& cameraPosition) {
     const Vector3 radiance = Vector3(light->Color.r, light->Color.g, light->Color.b) * light->Intensity;
     s.Lights.push_back({false, light->GetTransform()->Position(), radiance, std::max(light->Range, 1e-3f)});
   }
+}
+
+// The light that casts the sun's shadow: the first enabled directional light with shadows on.
+const Light* ShadowLight() {
+  for (const Light* light : Light::All())
+    if (light->Type == LightType::Directional && light->Shadows) return light;
+  return nullptr;
+}
+
+// A world-space sphere around a renderer's mesh; false for meshes that cannot be drawn.
+bool MeshSphere(const MeshRenderer* r, const Mesh*& mesh, Vector3& centre, float& radius) {
+  mesh = r->DrawnMesh();
+  if (!mesh || mesh->Triangles().empty() || !mesh->IsValid()) return false;
+  const glm::mat4& model = r->LocalToWorld();
+  const Bounds& b = mesh->GetBounds();
+  centre = Vector3(model * glm::vec4(b.Center, 1.0f));
+  const float scale = std::max(
+      {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+  radius = glm::length(b.Extents) * scale;
+  return true;
+}
+
+// An orthographic box along the sun that holds the first ShadowDistance metres in front of the
+// camera. Its centre moves in whole shadow texels so that edges do not crawl as the camera turns.
+ShadowPass ShadowBox(const Vector3& cameraPosition, const Vector3& cameraForward, const Vector3& sunDirection,
+                     float distance, int size) {
+  ShadowPass pass;
+  pass.Size = size;
+  pass.Direction = glm::normalize(sunDirection);
+  const float radius = std::max(distance, 1.0f) * 0.6f;
+  const Vector3 centre = cameraPosition + cameraForward * (distance * 0.5f);
+  const Vector3 up = std::abs(pass.Direction.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+  // Light space at the world origin, to snap the centre to the texel grid.
+  const glm::mat4 axes = glm::lookAt(Vector3(0.0f), pass.Direction, up);
+  glm::vec4 c = axes * glm::vec4(centre, 1.0f);
+  const float texel = 2.0f * radius / static_cast<float>(size);
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  // Reach back towards the sun far enough for tall casters outside the box to throw into it.
+  const float back = radius + 60.0f;
+  const glm::mat4 projection =
+      glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - radius - back, -c.z + radius);
+  pass.LightViewProjection = projection * axes;
+  return pass;
+}
+
+void DrawShadows(CameraPass& pass, const Vector3& forward, uint32_t mask, double now) {
+  FrameState& s = S();
+  const RenderQuality& quality = RenderQuality::Current();
+  const Light* sun = ShadowLight();
+  if (quality.ShadowMapSize <= 0 || !sun) return;
+  const ShadowPass shadow = ShadowBox(pass.Position, forward, sun->GetTransform()->Forward(),
+                                      pass.Environment.ShadowDistance, quality.ShadowMapSize);
+  const RenderMath::Frustum box = RenderMath::Frustum::FromViewProjection(shadow.LightViewProjection);
+  s.Casters.clear();
+  for (const MeshRenderer* r : MeshRenderer::All()) {
+    if (!Visible(r->GetGameObject(), mask)) continue;
+    const Material& material = r->DrawnMaterial();
+    if (material.Transparent || !material.CastShadows) continue;
+    const Mesh* mesh = nullptr;
+    Vector3 centre;
+    float radius = 0.0f;
+    if (!MeshSphere(r, mesh, centre, radius) || !box.IntersectsSphere(centre, radius)) continue;
+    s.Casters.push_back({mesh, &material, r->LocalToWorld(), material.ColorAt(now), 0.0f});
+  }
+  s.Backend->BeginShadows(shadow);
+  for (const MeshDraw& d : s.Casters) s.Backend->DrawShadowCaster(d);
+  s.Backend->EndShadows();
+  ++s.Stats.ShadowPasses;
+  s.Stats.ShadowCasters += static_cast<int>(s.Casters.size());
+  pass.Shadowed = true;
+  pass.ShadowMatrix = shadow.LightViewProjection;
+  // Directional lights come first in the light list, in the order Light::All gives them.
+  int index = 0;
+  for (const Light* light : Light::All()) {
+    if (light == sun) break;
+    if (light->Type == LightType::Directional) ++index;
+  }
+  pass.ShadowLight = index < static_cast<int>(s.Lights.size()) ? index : -1;
 }
 
 void GatherMeshes(const CameraPass& pass, const Vector3& forward, uint32_t mask, double now) {
@@ -136,9 +219,23 @@ void DrawCamera(const Camera* camera, double now) {
   pass.Environment = RenderSettings::Current();
   GatherLights(pass.Position);
   pass.Lights = s.Lights;
+  DrawShadows(pass, camera->GetTransform()->Forward(), camera->CullingMask, now);
   s.Backend->BeginCamera(pass);
   GatherMeshes(pass, camera->GetTransform()->Forward(), camera->CullingMask, now);
-  for (const MeshDraw& d : s.Opaque) s.Backend->DrawMesh(d);
+  // Opaque draws are sorted by material, then mesh: equal neighbours form a run.
+  for (size_t i = 0; i < s.Opaque.size();) {
+    size_t end = i + 1;
+    while (end < s.Opaque.size() && s.Opaque[end].Geometry == s.Opaque[i].Geometry &&
+           s.Opaque[end].Surface == s.Opaque[i].Surface)
+      ++end;
+    if (end - i > 1) {
+      s.Backend->DrawMeshes(std::span<const MeshDraw>(s.Opaque.data() + i, end - i));
+      ++s.Stats.Batches;
+    } else {
+      s.Backend->DrawMesh(s.Opaque[i]);
+    }
+    i = end;
+  }
   for (const MeshDraw& d : s.Transparent) s.Backend->DrawMesh(d);
   s.Stats.MeshesDrawn += static_cast<int>(s.Opaque.size() + s.Transparent.size());
   DrawEffects(pass, camera->CullingMask);

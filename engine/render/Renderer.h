@@ -1,8 +1,10 @@
 #pragma once
-// Draws the frame: for every enabled camera in Depth order, the visible meshes (opaque ones
+// Draws the frame: for every enabled camera in Depth order, the sun's shadow map (when the quality
+// has shadows and a directional light casts them), the visible meshes (opaque ones
 // grouped by material, transparent ones back to front), then trails and particles, then the
 // interface's draw list on top, then shows the picture. Runs as the frame's draw system. Without
-// a backend (headless runs) it does nothing at all; camera maths work all the same.
+// a backend (headless runs) it does nothing at all; camera maths work all the same. Opaque draws
+// that share a mesh and a material go to the backend as one run, to be drawn instanced.
 #include "engine/render/RenderBackend.h"
 
 #include <memory>
@@ -15,6 +17,10 @@ struct RenderStats {
   int Cameras = 0;
   int MeshesDrawn = 0;
   int MeshesCulled = 0;
+  // Runs of two or more opaque draws handed over together (one mesh, one material).
+  int Batches = 0;
+  int ShadowPasses = 0;
+  int ShadowCasters = 0;
   int Effects = 0;
   int InterfaceCommands = 0;
 };

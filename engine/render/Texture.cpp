@@ -4,6 +4,8 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
+
 namespace Engine {
 
 namespace {
@@ -43,6 +45,37 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
   _height = height;
   _pixels = std::move(rgba);
   ++_version;
+}
+
+void Texture::Downsample(int width, int height, const std::vector<uint8_t>& rgba, int levels, int& outWidth,
+                         int& outHeight, std::vector<uint8_t>& out) {
+  out = rgba;
+  outWidth = width;
+  outHeight = height;
+  std::vector<uint8_t> next;
+  for (int level = 0; level < levels && (outWidth > 1 || outHeight > 1); ++level) {
+    const int w = std::max(1, outWidth / 2), h = std::max(1, outHeight / 2);
+    next.assign(static_cast<size_t>(w) * h * 4, 0);
+    for (int y = 0; y < h; ++y) {
+      // The source rows and columns that fold into this texel: 2, or 3 at an odd edge.
+      const int y0 = std::min(y * 2, outHeight - 1);
+      const int y1 = (y == h - 1) ? outHeight - 1 : std::min(y * 2 + 1, outHeight - 1);
+      for (int x = 0; x < w; ++x) {
+        const int x0 = std::min(x * 2, outWidth - 1);
+        const int x1 = (x == w - 1) ? outWidth - 1 : std::min(x * 2 + 1, outWidth - 1);
+        for (int c = 0; c < 4; ++c) {
+          int sum = 0, n = 0;
+          for (int sy = y0; sy <= y1; ++sy)
+            for (int sx = x0; sx <= x1; ++sx, ++n)
+              sum += out[(static_cast<size_t>(sy) * outWidth + sx) * 4 + c];
+          next[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<uint8_t>((sum + n / 2) / n);
+        }
+      }
+    }
+    out.swap(next);
+    outWidth = w;
+    outHeight = h;
+  }
 }
 
 std::shared_ptr<Texture> ResourceLoader<Texture>::Load(const std::string& file) {

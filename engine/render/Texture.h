@@ -29,6 +29,14 @@ public:
   void SetPixels(int width, int height, std::vector<uint8_t> rgba);
   uint64_t Version() const { return _version; }
   std::string Name;
+  // Drawn with mipmaps and shrunk by the quality's mip drop (pictures on meshes); interface
+  // pictures and glyph atlases stay sharp at their own size.
+  bool Mipmapped = false;
+
+  // Halves a picture `levels` times (each output texel the mean of a 2x2 block; an odd last row or
+  // column folds into its neighbour), never below 1x1. Used for the quality's dropped mip levels.
+  static void Downsample(int width, int height, const std::vector<uint8_t>& rgba, int levels, int& outWidth,
+                         int& outHeight, std::vector<uint8_t>& out);
 
   // Slot for the drawing backend's handle; the backend owns its meaning, and its release hook
   // runs when a texture that holds a slot dies.

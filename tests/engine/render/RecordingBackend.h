@@ -14,7 +14,8 @@ namespace Tests {
 class RecordingBackend : public Engine::RenderBackend {
 public:
   struct Event {
-    std::string Kind; // "frame", "camera", "mesh", "effect", "ui", "end"
+    std::string
+        Kind; // "frame", "shadows", "caster", "shadows-end", "camera", "batch", "mesh", "effect", "ui", "end"
     std::string Name; // material name for meshes
     float Depth = 0.0f;
     Engine::Color Tint;
@@ -27,6 +28,14 @@ public:
       : Log(log), Passes(passes) {}
 
   void BeginFrame(int, int) override { Log->push_back({"frame", "", 0, {}, 0}); }
+  void BeginShadows(const Engine::ShadowPass& pass) override {
+    Log->push_back({"shadows", "", 0, {}, pass.Size});
+    Shadows.push_back(pass);
+  }
+  void DrawShadowCaster(const Engine::MeshDraw& d) override {
+    Log->push_back({"caster", d.Surface->Name, 0, d.Tint, 0});
+  }
+  void EndShadows() override { Log->push_back({"shadows-end", "", 0, {}, 0}); }
   void BeginCamera(const Engine::CameraPass& pass) override {
     Log->push_back({"camera", pass.Source->GetGameObject()->Name, 0, pass.ClearColor,
                     static_cast<int>(pass.Lights.size())});
@@ -34,6 +43,12 @@ public:
   }
   void DrawMesh(const Engine::MeshDraw& d) override {
     Log->push_back({"mesh", d.Surface->Name, d.Depth, d.Tint, 0});
+  }
+  // Writes the run down, then each of its draws as the default backend would.
+  void DrawMeshes(std::span<const Engine::MeshDraw> draws) override {
+    Log->push_back(
+        {"batch", draws.empty() ? "" : draws[0].Surface->Name, 0, {}, static_cast<int>(draws.size())});
+    for (const Engine::MeshDraw& d : draws) DrawMesh(d);
   }
   void DrawEffect(std::span<const Engine::EffectVertex> v, std::span<const uint32_t> i,
                   const Engine::Texture*, Engine::EffectBlend) override {
@@ -46,6 +61,7 @@ public:
   void EndFrame() override { Log->push_back({"end", "", 0, {}, 0}); }
 
   int EffectVertices = 0;
+  std::vector<Engine::ShadowPass> Shadows;
 };
 
 } // namespace Tests

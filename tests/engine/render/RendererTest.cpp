@@ -198,3 +198,28 @@ TEST_F(RendererTest, SceneJsonBuildsCamerasMeshesAndFog) {
 
 } // namespace
 } // namespace Tests
+
+namespace Tests {
+namespace {
+
+TEST_F(RendererTest, OpaqueDrawsOfOneMeshAndMaterialGoOverAsOneRun) {
+  MakeCamera("Camera", 0)->GetTransform()->SetPosition({0, 0, -10});
+  for (int i = 0; i < 4; ++i) MakeCube("Red", {i * 1.5f - 2.0f, 0, 0}, "Materials/TestRed");
+  MakeCube("Blue", {0, 2, 0}, "Materials/TestBlue");
+  MakeCube("Glass 1", {0, -2, 0}, "Materials/TestGlass");
+  MakeCube("Glass 2", {1, -2, 0}, "Materials/TestGlass");
+  Engine::Renderer::RenderFrame();
+  std::vector<RecordingBackend::Event> batches;
+  for (const auto& e : Events)
+    if (e.Kind == "batch") batches.push_back(e);
+  // The four red cubes form one run; the lone blue cube is drawn alone, and transparent surfaces
+  // keep their own back-to-front draws.
+  ASSERT_EQ(batches.size(), 1u);
+  EXPECT_EQ(batches[0].Name, "TestRed");
+  EXPECT_EQ(batches[0].Count, 4);
+  EXPECT_EQ(Meshes().size(), 7u);
+  EXPECT_EQ(Engine::Renderer::LastFrameStats().Batches, 1);
+}
+
+} // namespace
+} // namespace Tests
