@@ -102,6 +102,19 @@ install)
   says "sandbox_spawned="
   silent "[error]"
   ;;
+battle-seed)
+  # The same seed and step give the same battle in two processes; the armies do fight.
+  run 0 --headless --scene BattleSandbox --frames 1500 --fixed-dt 0.02 --seed 11
+  first=$(grep '^summary:' "$work/out")
+  silent "[error]"
+  run 0 --headless --scene BattleSandbox --frames 1500 --fixed-dt 0.02 --seed 11
+  second=$(grep '^summary:' "$work/out")
+  [ -n "$first" ] && [ "$first" = "$second" ] || fail "two runs under one seed differ: '$first' / '$second'"
+  for counter in melee_blows enemy_arrows red_deaths; do
+    echo "$first" | grep -qE " $counter=[1-9]" || fail "no $counter in: $first"
+  done
+  echo "$first" | grep -qE " blue_deaths=[0-9]+ .*player_damage=[0-9]+" || fail "the tally is missing in: $first"
+  ;;
 *)
   fail "unknown check"
   ;;

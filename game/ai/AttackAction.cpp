@@ -1,0 +1,133 @@
+#include "game/ai/AttackAction.h"
+
+#include "game/ai/UnitNavigation.h"
+#include "game/ai/UnitQueries.h"
+#include "game/combat/DestructibleModel.h"
+#include "game/combat/HumanModel.h"
+
+#include "engine/core/RunStats.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshPath.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace Game::AI {
+
+namespace {
+
+// The hysteresis that keeps a lock a little beyond the reach that acquired it.
+constexpr float LockSlack = 0.5f;
+
+struct Candidate {
+  float Distance;
+  size_t Index;
+  Models::DestructibleModel* Model;
+};
+
+} // namespace
+
+AttackAction::AttackAction(Models::ModelBase* model)
+    : AgentAction(model), _human(dynamic_cast<Models::HumanModel*>(model)),
+      _agent(UnitNavigation::Agent(model)) {}
+
+void AttackAction::GetClosestEnemy(const Models::ModelBase* model, bool checkNavmesh, float& closestDist,
+                                   Models::DestructibleModel*& closestDestructibleModel) {
+  closestDist = std::numeric_limits<float>::max();
+  closestDestructibleModel = nullptr;
+  const Engine::Vector3 position = UnitQueries::Position(model);
+  const auto& registry = UnitQueries::Registry();
+  if (!checkNavmesh) {
+    for (const auto& entry : registry) {
+      Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, entry.get());
+      if (!enemy) continue;
+      const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
+      if (distance < closestDist) {
+        closestDist = distance;
+        closestDestructibleModel = enemy;
+      }
+    }
+    return;
+  }
+
+  // The path query is the expensive part and has no side effects, so the candidates are tried
+  // nearest first (registry order on equal distances) and the first reachable one is the answer:
+  // the same one the plain walk over the registry would keep.
+  static thread_local std::vector<Candidate> candidates;
+  static thread_local Engine::NavMeshPath path;
+  candidates.clear();
+  for (size_t i = 0; i < registry.size(); ++i) {
+    Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, registry[i].get());
+    if (!enemy) continue;
+    candidates.push_back({glm::length(UnitQueries::FeetPosition(enemy) - position), i, enemy});
+  }
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    return a.Distance != b.Distance ? a.Distance < b.Distance : a.Index < b.Index;
+  });
+  for (const Candidate& candidate : candidates) {
+    if (!(candidate.Distance < closestDist)) break;
+    path.Clear();
+    if (!Engine::NavMesh::CalculatePath(UnitQueries::FeetPosition(candidate.Model), position, path)) continue;
+    closestDist = candidate.Distance;
+    closestDestructibleModel = candidate.Model;
+    return;
+  }
+}
+
+bool AttackAction::GetState() {
+  if (LockedModel) {
+    const float distance = glm::length(UnitQueries::FeetPosition(LockedModel) - UnitQueries::Position(Model));
+    if (distance > HitDistance + LockSlack ||
+        !UnitQueries::IsHostile(Model->Side.Value(), LockedModel->Side.Value())) {
+      LockedModel = nullptr;
+      return false;
+    }
+    if (LockedModel->Health() > 0.0f) {
+      HitCounter += UnitQueries::StepTime();
+      return true;
+    }
+  }
+  LockedModel = nullptr;
+  float distance = 0.0f;
+  Models::DestructibleModel* closest = nullptr;
+  GetClosestEnemy(Model, false, distance, closest);
+  if (closest && distance < HitDistance) {
+    LockedModel = closest;
+    HitCounter = 0.0f;
+    return true;
+  }
+  return false;
+}
+
+void AttackAction::Run() {
+  if (!LockedModel) return;
+  if (HitCounter > AttackInterval) {
+    const float damage = _human ? _human->DamageAmount() : 25.0f;
+    LockedModel->Hit(damage, Model->shared_from_this(), 1);
+    HitCounter = 0.0f;
+    Engine::RunStats::Add("melee_blows");
+  }
+  if (Engine::NavMeshAgent* agent = NavAgent()) {
+    agent->SetIsStopped(true);
+    agent->SetVelocity(Engine::Vector3(0.0f));
+    Face(UnitQueries::Position(LockedModel) - UnitQueries::Position(Model));
+  }
+  if (_human) _human->SetAnimState(Views::AnimStates::Attack);
+}
+
+void AttackAction::Face(const Engine::Vector3& direction) {
+  Engine::Transform* transform = Model->Transform();
+  if (!transform || glm::length(direction) < 1e-6f) return;
+  Engine::NavMeshAgent* agent = NavAgent();
+  if (agent) agent->UpdateRotation = false;
+  transform->SetRotation(Engine::Quat::LookRotation(glm::normalize(direction)));
+  if (agent) agent->UpdateRotation = true;
+}
+
+} // namespace Game::AI

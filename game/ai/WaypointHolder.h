@@ -1,0 +1,20 @@
+#pragma once
+// The points patrols walk between: the world positions of every object below the holder (children,
+// grandchildren, ..., in hierarchy order), taken once when the holder wakes.
+#include "engine/core/Component.h"
+#include "engine/math/Vector.h"
+
+#include <vector>
+
+namespace Game::AI {
+
+class WaypointHolder : public Engine::Behaviour {
+public:
+  std::vector<Engine::Vector3> Waypoints;
+
+  void Awake() override;
+  // Fills Waypoints from the hierarchy below the holder, replacing what was there.
+  void CollectWaypoints();
+};
+
+} // namespace Game::AI
