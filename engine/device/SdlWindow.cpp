@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Screen.h"
 #include "engine/device/SdlKeys.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 
 #include <SDL.h>
@@ -141,6 +142,10 @@ void SdlWindow::UpdateScreenSize() {
 
 void SdlWindow::PollEvents() {
   SDL_Window* window = Win(_window);
+  // Mouse look asks for a locked cursor; SDL's relative mode hides it and reports bare motion.
+  const bool wantRelative = Input::CursorLocked();
+  if (wantRelative != (SDL_GetRelativeMouseMode() == SDL_TRUE))
+    SDL_SetRelativeMouseMode(wantRelative ? SDL_TRUE : SDL_FALSE);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -161,7 +166,11 @@ void SdlWindow::PollEvents() {
       break;
     }
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID)
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (SDL_GetRelativeMouseMode() == SDL_TRUE)
+        InputFeed::MouseMotion(
+            Vector2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)));
+      else
         InputFeed::MouseMoved(ToScreen(window, e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEBUTTONDOWN:

@@ -62,6 +62,10 @@ struct InputState {
   bool MultiTouch = true;
 
   Vector2 MousePosition{0.0f};
+  bool MousePositionKnown = false;
+  Vector2 RawMouseDelta{0.0f};
+  Vector2 MouseDelta{0.0f};
+  bool CursorLocked = false;
   Vector2 RawScroll{0.0f};
   Vector2 Scroll{0.0f};
   std::array<PressState, kButtons> Buttons;
@@ -121,6 +125,7 @@ void StepFingers() {
     Touch t;
     t.FingerId = f.Id;
     t.Position = f.Position;
+    t.FromMouse = f.RawId == kMouseFinger;
     bool finished = false;
     if (!f.Announced) {
       t.Phase = TouchPhase::Began;
@@ -236,6 +241,9 @@ bool Input::GetMouseButtonUp(int button) {
   return button >= 0 && button < kButtons && S().Buttons[button].WentUp;
 }
 Vector2 Input::MouseScrollDelta() { return S().Scroll; }
+Vector2 Input::MouseDelta() { return S().MouseDelta; }
+bool Input::CursorLocked() { return S().CursorLocked; }
+void Input::SetCursorLocked(bool locked) { S().CursorLocked = locked; }
 
 namespace {
 const PressState* KeyState(KeyCode key) {
@@ -273,6 +281,8 @@ void Input::Update() {
   }
   s.Scroll = s.RawScroll;
   s.RawScroll = Vector2(0.0f);
+  s.MouseDelta = s.RawMouseDelta;
+  s.RawMouseDelta = Vector2(0.0f);
 
   s.TouchCount = 0;
   StepFingers();
@@ -330,7 +340,11 @@ void InputFeed::CancelTouches() {
 }
 
 void InputFeed::MouseMoved(const Vector2& position) {
-  S().MousePosition = position;
+  InputState& s = S();
+  // The first position the mouse reports is where it is, not a movement.
+  if (s.MousePositionKnown) s.RawMouseDelta += position - s.MousePosition;
+  s.MousePositionKnown = true;
+  s.MousePosition = position;
   FingerMoved(kMouseFinger, position);
 }
 
@@ -346,6 +360,8 @@ void InputFeed::MouseButton(int button, bool down) {
 }
 
 void InputFeed::MouseScrolled(const Vector2& delta) { S().RawScroll += delta; }
+
+void InputFeed::MouseMotion(const Vector2& delta) { S().RawMouseDelta += delta; }
 
 void InputFeed::Key(KeyCode key, bool down) {
   const int i = static_cast<int>(key);

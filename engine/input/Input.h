@@ -34,6 +34,13 @@ public:
   static bool GetMouseButtonUp(int button);
   // Wheel movement this frame (y positive away from the user).
   static Vector2 MouseScrollDelta();
+  // Mouse movement this frame in pixels (y up), also while the cursor is locked and the pointer
+  // itself stands still.
+  static Vector2 MouseDelta();
+  // A locked cursor is hidden and held in the window, so the mouse only reports movement (mouse
+  // look); the window applies the change on its next poll.
+  static bool CursorLocked();
+  static void SetCursorLocked(bool locked);
 
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);

@@ -23,6 +23,8 @@ public:
   static void MouseMoved(const Vector2& position);
   static void MouseButton(int button, bool down);
   static void MouseScrolled(const Vector2& delta);
+  // Movement without a new position, from a window whose cursor is locked.
+  static void MouseMotion(const Vector2& delta);
 
   static void Key(KeyCode key, bool down);
   // Lets go of every key and button (focus lost) and cancels the touches.

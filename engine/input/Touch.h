@@ -15,6 +15,8 @@ struct Touch {
   // Movement since the previous frame, in pixels.
   Vector2 DeltaPosition{0.0f};
   TouchPhase Phase = TouchPhase::Canceled;
+  // The left mouse button standing in for a finger; false for real (and scripted) touches.
+  bool FromMouse = false;
 };
 
 const char* TouchPhaseName(TouchPhase phase);

@@ -43,6 +43,19 @@ void Mesh::SetTriangles(std::vector<uint32_t> triangles) {
   Changed();
 }
 
+void Mesh::AssignPositions(std::span<const Vector3> positions) {
+  _positions.assign(positions.begin(), positions.end());
+  RecalculateBounds();
+  Changed();
+}
+void Mesh::AssignUvs(std::span<const Vector2> uvs) {
+  _uvs.assign(uvs.begin(), uvs.end());
+  Changed();
+}
+void Mesh::AssignTriangles(std::span<const uint32_t> triangles) {
+  _triangles.assign(triangles.begin(), triangles.end());
+  Changed();
+}
 void Mesh::Clear() {
   _positions.clear();
   _normals.clear();
@@ -53,7 +66,9 @@ void Mesh::Clear() {
 }
 
 void Mesh::RecalculateNormals() {
-  std::vector<Vector3> normals(_positions.size(), Vector3(0.0f));
+  // Reuses the normals' storage, so meshes rebuilt every frame allocate nothing here.
+  std::vector<Vector3>& normals = _normals;
+  normals.assign(_positions.size(), Vector3(0.0f));
   const size_t n = _positions.size();
   for (size_t t = 0; t + 2 < _triangles.size(); t += 3) {
     const uint32_t a = _triangles[t], b = _triangles[t + 1], c = _triangles[t + 2];
@@ -68,7 +83,6 @@ void Mesh::RecalculateNormals() {
     const float length = glm::length(v);
     v = length > 1e-20f ? v / length : Vector3(0.0f, 1.0f, 0.0f);
   }
-  _normals = std::move(normals);
   Changed();
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,11 @@ public:
   void SetNormals(std::vector<Vector3> normals);
   void SetUvs(std::vector<Vector2> uvs);
   void SetTriangles(std::vector<uint32_t> triangles);
+  // Copies into the storage the mesh already holds, so a mesh rebuilt every frame with the same
+  // size allocates nothing.
+  void AssignPositions(std::span<const Vector3> positions);
+  void AssignUvs(std::span<const Vector2> uvs);
+  void AssignTriangles(std::span<const uint32_t> triangles);
   void Clear();
 
   // Smooth normals: every vertex gets the normalised sum of the face normals of its triangles.

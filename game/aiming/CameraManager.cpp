@@ -1,0 +1,128 @@
+#include "game/aiming/CameraManager.h"
+
+#include "game/core/GameCore.h"
+#include "game/views/ArrowView.h"
+#include "game/views/PlayerView.h"
+#include "game/world/AnimatedArrow.h"
+
+#include "engine/assets/Reflect.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/rx/Scheduler.h"
+#include "engine/ui/Button.h"
+
+QUIVER_TYPE(Game::Aim::CameraManager, "Game.Aim.CameraManager") { Game::Aim::CameraManager::Reflect(type); }
+
+namespace Game::Aim {
+
+void CameraManager::Reflect(Engine::TypeBuilder<CameraManager>& type) {
+  type.Base<Engine::Behaviour>();
+  type.Field("_UIParent", &CameraManager::_UIParent);
+  type.Field("_hitShowDuration", &CameraManager::_hitShowDuration);
+  type.Field("_timeoutDuration", &CameraManager::_timeoutDuration);
+  type.Field("_slowedTimeScale", &CameraManager::_slowedTimeScale);
+  type.Field("_skipButton", &CameraManager::_skipButton);
+  type.Field("_hitCanvas", &CameraManager::_hitCanvas);
+}
+
+CameraManager::CameraManager(const CameraManager& other)
+    : Singleton<CameraManager>(other), _UIParent(other._UIParent), _hitShowDuration(other._hitShowDuration),
+      _timeoutDuration(other._timeoutDuration), _slowedTimeScale(other._slowedTimeScale),
+      _skipButton(other._skipButton), _hitCanvas(other._hitCanvas) {}
+
+Engine::Camera* CameraManager::MainCamera() const {
+  if (Engine::Camera* camera = _mainCamera.Get()) return camera;
+  return Engine::Camera::Main();
+}
+
+void CameraManager::Awake() {
+  if (Game::Core::GameCore* core = Game::Core::GameCore::Instance())
+    core->AuthoringCompleted
+        .Subscribe([this] { _playerView = Engine::FindObjectOfType<Views::PlayerView>(); })
+        .AddTo(_subscriptions);
+}
+
+void CameraManager::Start() {
+  if (!_playerView) _playerView = Engine::FindObjectOfType<Views::PlayerView>();
+  if (Engine::Button* skip = _skipButton.Get()) skip->OnClick.AddListener([this] { Skip(); });
+  if (Engine::GameObject* overlay = _hitCanvas.Get()) overlay->SetActive(false);
+}
+
+void CameraManager::Skip() {
+  _hitDisposable.Dispose();
+  _timeoutDisposable.Dispose();
+  SetArrowCameraState(false);
+}
+
+void CameraManager::SetArrow(Views::ArrowView* view) {
+  DetachArrow();
+  _arrowView = view;
+  if (view)
+    _contactSubscription =
+        view->CollisionEnter.Subscribe([this](const Engine::Collision&) { OnArrowContact(); });
+  if (Engine::GameObject* overlay = _hitCanvas.Get()) overlay->SetActive(true);
+  _timeoutDisposable.Dispose();
+  _timeoutDisposable = Engine::Scheduler::Main().Timer(
+      _timeoutDuration,
+      [this] {
+        DetachArrow();
+        SetArrowCameraState(false);
+      },
+      Engine::TimeKind::Real);
+}
+
+void CameraManager::DetachArrow() { _contactSubscription.Dispose(); }
+
+void CameraManager::OnArrowContact() {
+  _timeoutDisposable.Dispose();
+  _hitDisposable.Dispose();
+  // Only the first strike counts; later bounces of the same arrow leave the timer alone.
+  DetachArrow();
+  _hitDisposable = Engine::Scheduler::Main().Timer(
+      _hitShowDuration, [this] { SetArrowCameraState(false); }, Engine::TimeKind::Real);
+  if (Views::ArrowView* arrow = _arrowView.Get())
+    if (auto* spin = arrow->GetGameObject()->GetComponentInChildren<ViewHelpers::AnimatedArrow>(true))
+      spin->SetState(false);
+}
+
+void CameraManager::SetArrowCameraState(bool state) {
+  Views::ArrowView* arrow = _arrowView.Get();
+  Views::PlayerView* player = _playerView.Get();
+  if (state && !arrow) {
+    Engine::Log::Error(
+        "CameraManager: the follow camera was asked for without an arrow; staying with the player");
+    state = false;
+  }
+  _mainCamera =
+      state ? (arrow ? arrow->ArrowCamera.Get() : nullptr) : (player ? player->PlayerCamera() : nullptr);
+  if (arrow) arrow->SetCamera(state);
+  if (player) player->SetCamera(!state);
+  if (Engine::GameObject* ui = _UIParent.Get()) ui->SetActive(!state);
+  if (Engine::GameObject* overlay = _hitCanvas.Get()) overlay->SetActive(state);
+  if (state) {
+    if (!_following) FollowStarted.OnNext();
+    _following = true;
+    Engine::Time::SetTimeScale(_slowedTimeScale);
+    return;
+  }
+  _hitDisposable.Dispose();
+  _timeoutDisposable.Dispose();
+  DetachArrow();
+  _following = false;
+  Engine::Time::SetTimeScale(1.0f);
+}
+
+void CameraManager::OnDestroy() {
+  _hitDisposable.Dispose();
+  _timeoutDisposable.Dispose();
+  DetachArrow();
+  _subscriptions.Dispose();
+  // Leaving the level in the middle of a follow must not leave the game slowed.
+  if (_following) Engine::Time::SetTimeScale(1.0f);
+  _following = false;
+}
+
+} // namespace Game::Aim

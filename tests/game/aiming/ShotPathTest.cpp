@@ -1,0 +1,274 @@
+// The player's shot from end to end: scripted fingers or mouse and keys turn the view, the bow
+// draws itself, the shoot button fires, the bow launches a pooled arrow, it flies and sticks.
+#include "AimLevel.h"
+
+#include "game/aiming/DesktopController.h"
+#include "game/aiming/SwipeController.h"
+
+#include "game/combat/ArrowModel.h"
+#include "game/combat/ArrowSwitcherView.h"
+#include "game/combat/HumanModel.h"
+#include "game/combat/PlayerModel.h"
+#include "game/combat/events/CombatEvents.h"
+#include "game/combat/items/Arrow.h"
+#include "game/core/MessageBus.h"
+#include "game/views/ArrowView.h"
+#include "game/world/Motions.h"
+
+#include "engine/core/Instantiate.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace Tests {
+namespace {
+
+using Engine::Vector3;
+
+class ShotPathTest : public AimLevel {
+protected:
+  void Count() {
+    Game::Core::MessageBus::OnEvent<Game::Core::ArrowHitEvent>()
+        .Subscribe([this](const Game::Core::ArrowHitEvent& e) {
+          if (e.IsHit) ++Hits;
+          if (e.IsHeadshot) ++Headshots;
+        })
+        .AddTo(Subscriptions);
+    Bow()->OnLaunched.AddListener([this](Views::ArrowView* view) { Launched.push_back(view); });
+  }
+
+  // The elevation (degrees up) that brings an arrow of speed 40 and drag 0.5 from the bow to the
+  // point, stepped as the physics scene steps it.
+  static float ElevationTo(const Vector3& from, const Vector3& to) {
+    const float distance = glm::length(Engine::Vector2(to.x - from.x, to.z - from.z));
+    float best = 0.0f, bestError = 1e9f;
+    for (float e = -10.0f; e <= 20.0f; e += 0.02f) {
+      Engine::Vector2 v(std::cos(e * Engine::Mathf::Deg2Rad) * 40.0f,
+                        std::sin(e * Engine::Mathf::Deg2Rad) * 40.0f);
+      Engine::Vector2 p(0.0f);
+      while (p.x < distance) {
+        v *= 1.0f - 0.5f * 0.02f;
+        v.y -= 9.81f * 0.02f;
+        p += v * 0.02f;
+      }
+      if (std::fabs(p.y - (to.y - from.y)) < bestError) {
+        bestError = std::fabs(p.y - (to.y - from.y));
+        best = e;
+      }
+    }
+    return best;
+  }
+
+  Vector3 MountPosition() const { return Bow()->_arrowMountPoint->Position(); }
+
+  // Turns the camera to shoot at the point: heading straight at it, pitched up for the drop.
+  void AimAt(const Vector3& point) {
+    Face(point);
+    const Vector3 euler = PlayerCamera()->GetTransform()->EulerAngles();
+    PlayerCamera()->GetTransform()->SetEulerAngles(
+        Vector3(-ElevationTo(MountPosition(), point), euler.y, 0.0f));
+  }
+
+  void WaitForFullDraw() {
+    for (int i = 0; i < 200 && !(Aim->AimProgress() >= 1.0f && Aim->Cooldown <= 0.0f); ++i) StepPhysics(1);
+    ASSERT_EQ(Aim->AimProgress(), 1.0f);
+  }
+
+  int Hits = 0, Headshots = 0;
+  std::vector<Views::ArrowView*> Launched;
+  Engine::CompositeDisposable Subscriptions;
+};
+
+TEST_F(ShotPathTest, ASwipeAFullDrawAndTheShootButtonPutAnArrowInTheSoldier) {
+  const Vector3 soldierAt(20.0f * std::tan(12.0f * Engine::Mathf::Deg2Rad), 0.0f, 20.0f);
+  Load({.Soldiers = {{.Position = soldierAt}}});
+  Count();
+  auto soldier = Soldiers().at(0);
+  ASSERT_EQ(soldier->Health(), 100.0f);
+  ASSERT_NE(Player()->CurrentArrow.Value(), nullptr);
+  EXPECT_EQ(Player()->CurrentArrow.Value()->Amount.Value(), 20);
+  // The player's sway is handed to the aim controller, which switches its own motion off.
+  auto* breathe = PlayerCamera()->GetGameObject()->GetComponent<ViewHelpers::Breathe>();
+  ASSERT_NE(breathe, nullptr);
+  EXPECT_FALSE(breathe->IsActive);
+
+  // The swipe: the chest (1.0 up) needs heading 12 and the elevation for the drop. One pixel
+  // turns 0.02 s x 2 x sensitivity 1 x rotate speed 1 = 0.04 degrees.
+  const Vector3 chest = soldierAt + Vector3(0.0f, 1.0f, 0.0f);
+  const float pitchUp = ElevationTo(MountPosition(), chest);
+  const int frames = 20;
+  const float dx = 12.0f / 0.04f / frames, dy = pitchUp / 0.04f / frames;
+  std::string script = R"({"frame": 0, "touches": [{"id": 0, "x": 300, "y": 300, "phase": "Began"}]})"
+                       "\n";
+  for (int f = 1; f <= frames; ++f)
+    script += fmt::format(R"({{"frame": {}, "touches": [{{"id": 0, "x": {}, "y": {}, "phase": "Moved"}}]}})"
+                          "\n",
+                          f, 300.0f + dx * f, 300.0f + dy * f);
+  script += fmt::format(R"({{"frame": {}, "touches": [{{"id": 0, "x": {}, "y": {}, "phase": "Ended"}}]}})"
+                        "\n",
+                        frames + 1, 300.0f + dx * frames, 300.0f + dy * frames);
+  Engine::Input::PlayScript(Engine::InputScript::Parse(script, "swipe"));
+  StepPhysics(frames + 3);
+  EXPECT_NEAR(Game::Aim::AimController::Fix(PlayerCamera()->GetTransform()->EulerAngles().y), 12.0f, 0.05f);
+  EXPECT_NEAR(Game::Aim::AimController::Fix(PlayerCamera()->GetTransform()->EulerAngles().x), -pitchUp,
+              0.05f);
+  EXPECT_EQ(Manager->Active(), static_cast<Game::Aim::ControllerBase*>(Manager->_swipeController.Get()));
+
+  WaitForFullDraw();
+  EXPECT_TRUE(Launched.empty());
+  const Engine::Vector2 button = ShootButtonCentre();
+  Engine::Input::PlayScript(Engine::InputScript::Parse(
+      fmt::format(R"({{"frame": 0, "touches": [{{"id": 1, "x": {}, "y": {}, "phase": "Began"}}]}})"
+                  "\n"
+                  R"({{"frame": 1, "touches": [{{"id": 1, "x": {}, "y": {}, "phase": "Ended"}}]}})",
+                  button.x, button.y, button.x, button.y),
+      "tap"));
+  StepPhysics(3);
+  ASSERT_EQ(Launched.size(), 1u);
+  EXPECT_EQ(Player()->CurrentArrow.Value()->Amount.Value(), 19);
+  auto arrow = Core()->ResolveModel<Models::ArrowModel>(Launched[0]);
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(arrow->Owner, Player());
+  EXPECT_EQ(arrow->Side.Value(), Models::Side::Blue);
+
+  Seconds(1.5);
+  EXPECT_TRUE(arrow->IsHit());
+  ASSERT_NE(arrow->Anchor(), nullptr);
+  EXPECT_TRUE(arrow->Anchor()->GetTransform()->IsChildOf(soldier->View()->GetTransform()));
+  EXPECT_EQ(soldier->Health(), 60.0f); // one body hit of a standard arrow
+  EXPECT_EQ(Hits, 1);
+  EXPECT_EQ(Headshots, 0);
+  EXPECT_FALSE(Cameras->IsFollowing()); // a body shot that does not kill is not followed
+}
+
+TEST_F(ShotPathTest, TwoShotRequestsInOnePhysicsStepLaunchOneArrow) {
+  Load(Layout{});
+  Count();
+  WaitForFullDraw();
+  Bow()->LaunchArrow();
+  Bow()->LaunchArrow();
+  StepPhysics(1);
+  EXPECT_EQ(Launched.size(), 1u);
+  EXPECT_EQ(Player()->CurrentArrow.Value()->Amount.Value(), 19);
+  EXPECT_FALSE(Bow()->LaunchPending());
+  // Pressing the button twice at full draw also gives one shot: the second meets the cooldown.
+  Seconds(1.5);
+  Aim->OnShootButton();
+  Aim->OnShootButton();
+  StepPhysics(1);
+  EXPECT_EQ(Launched.size(), 2u);
+}
+
+TEST_F(ShotPathTest, TheArrowLeavesFromTheMountAlongTheCameraWithTheBowsImpulse) {
+  Load(Layout{});
+  Count();
+  AimAt(Vector3(5.0f, 3.0f, 30.0f));
+  WaitForFullDraw();
+  Aim->OnShootButton();
+  StepPhysics(1);
+  ASSERT_EQ(Launched.size(), 1u);
+  auto* body = Launched[0]->GetGameObject()->GetComponent<Engine::Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  const Vector3 forward = PlayerCamera()->GetTransform()->Forward();
+  EXPECT_GT(glm::dot(glm::normalize(body->Velocity), forward), 0.999f);
+  EXPECT_NEAR(glm::length(body->Velocity), 40.0f, 1.0f); // impulse 40 on mass 1, one step of drag
+  EXPECT_LT(glm::distance(Launched[0]->GetTransform()->Position(), MountPosition()), 1.0f);
+}
+
+TEST_F(ShotPathTest, TheLastArrowGoesAndAnEmptyQuiverSkipsTheShot) {
+  Layout layout;
+  layout.Arrows = 1;
+  Load(layout);
+  Count();
+  // The level start's own standard arrow (0) plus one granted: two uses leave none.
+  for (int shot = 0; shot < 2; ++shot) {
+    WaitForFullDraw();
+    Aim->OnShootButton();
+    StepPhysics(1);
+  }
+  EXPECT_EQ(Launched.size(), 2u);
+  Log.Clear();
+  WaitForFullDraw();
+  Aim->OnShootButton();
+  StepPhysics(1);
+  EXPECT_EQ(Launched.size(), 2u);
+}
+
+TEST_F(ShotPathTest, MouseAndKeysTurnTheViewAndShoot) {
+  Layout layout;
+  layout.Desktop = true;
+  Load(layout);
+  Count();
+  StepPhysics(1);
+  ASSERT_EQ(Manager->Active(), static_cast<Game::Aim::ControllerBase*>(Manager->_desktopController.Get()));
+  EXPECT_TRUE(Engine::Input::CursorLocked());
+  // 60 pixels right and 20 up at 0.15 degrees per pixel: 9 degrees right, 3 up.
+  Engine::Input::PlayScript(Engine::InputScript::Parse(R"({"frame": 0, "mouse": {"x": 640, "y": 360}}
+{"frame": 1, "mouse": {"x": 670, "y": 370}}
+{"frame": 2, "mouse": {"x": 700, "y": 380}})",
+                                                       "mouse"));
+  StepPhysics(4);
+  EXPECT_NEAR(Game::Aim::AimController::Fix(PlayerCamera()->GetTransform()->EulerAngles().y), 9.0f, 0.05f);
+  EXPECT_NEAR(Game::Aim::AimController::Fix(PlayerCamera()->GetTransform()->EulerAngles().x), -3.0f, 0.05f);
+
+  WaitForFullDraw();
+  Engine::Input::PlayScript(Engine::InputScript::Parse(R"({"frame": 0, "keys": ["Space"]})", "space"));
+  StepPhysics(2);
+  ASSERT_EQ(Launched.size(), 1u);
+  Seconds(1.5);
+  Engine::Input::PlayScript(
+      Engine::InputScript::Parse(R"({"frame": 0, "mouse": {"x": 700, "y": 380, "buttons": [0]}})", "click"));
+  StepPhysics(2);
+  EXPECT_EQ(Launched.size(), 2u);
+
+  // A finger on the glass hands the look back to the touch controller.
+  Engine::Input::PlayScript(Engine::InputScript::Parse(
+      R"({"frame": 0, "touches": [{"id": 3, "x": 200, "y": 200, "phase": "Began"}]})", "finger"));
+  StepPhysics(2);
+  EXPECT_EQ(Manager->Active(), static_cast<Game::Aim::ControllerBase*>(Manager->_swipeController.Get()));
+  EXPECT_FALSE(Engine::Input::CursorLocked());
+}
+
+TEST_F(ShotPathTest, TheWheelQEAndTheNumberKeysTurnTheArrowSwitcher) {
+  Layout layout;
+  layout.Desktop = true;
+  layout.Switcher = true;
+  Load(layout);
+  StepPhysics(1);
+  auto* switcher = Engine::FindObjectOfType<Views::ArrowSwitcherView>();
+  ASSERT_NE(switcher, nullptr);
+  ASSERT_EQ(switcher->SlotCount(), 3); // standard, heavy, fire by priority
+  struct Step {
+    const char* Line;
+    const char* Arrow;
+  };
+  const Step steps[] = {
+      {R"({"frame": 0, "keys": ["E"]})", "HeavyArrow"},
+      {R"({"frame": 0, "mouse": {"x": 640, "y": 360, "scroll": [0, 1]}})", "FireArrow"},
+      {R"({"frame": 0, "keys": ["Q"]})", "HeavyArrow"},
+      {R"({"frame": 0, "keys": ["Alpha1"]})", "StandartArrow"},
+      {R"({"frame": 0, "keys": ["Alpha3"]})", "FireArrow"},
+      {R"({"frame": 0, "mouse": {"x": 640, "y": 360, "scroll": [0, -1]}})", "HeavyArrow"},
+  };
+  for (const Step& step : steps) {
+    Engine::Input::PlayScript(Engine::InputScript::Parse(step.Line, "keys"));
+    StepPhysics(2);
+    ASSERT_NE(Player()->CurrentArrow.Value(), nullptr);
+    EXPECT_EQ(Player()->CurrentArrow.Value()->Name, step.Arrow) << step.Line;
+    EXPECT_EQ(Bow()->CurrentArrow(), Player()->CurrentArrow.Value()) << step.Line;
+  }
+  // A change of arrow interrupts the draw.
+  EXPECT_FALSE(Aim->IsAiming);
+}
+
+} // namespace
+} // namespace Tests
