@@ -19,6 +19,8 @@
 #include <fmt/format.h>
 
 #include <iostream>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -33,7 +35,10 @@ size_t LiveObjects() {
 void PrintSummary(int frames) {
   std::string line = fmt::format("summary: frames={} game_seconds={:.3f} live_objects={}", frames,
                                  Engine::Time::GameTime(), LiveObjects());
-  for (const auto& [name, value] : Engine::RunStats::Counters()) line += fmt::format(" {}={}", name, value);
+  // Whole-number and text counters together, in name order.
+  std::map<std::string, std::string> counters = Engine::RunStats::Texts();
+  for (const auto& [name, value] : Engine::RunStats::Counters()) counters[name] = std::to_string(value);
+  for (const auto& [name, value] : counters) line += fmt::format(" {}={}", name, value);
   std::cout << line << std::endl;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace Engine {
 
@@ -15,10 +16,19 @@ public:
     auto it = Counters().find(name);
     return it == Counters().end() ? 0 : it->second;
   }
-  static void Clear() { Counters().clear(); }
+  // A counter whose value is a word or a decimal ("scenario=Successful", "score=37.5").
+  static void SetText(const std::string& name, std::string text) { Texts()[name] = std::move(text); }
+  static void Clear() {
+    Counters().clear();
+    Texts().clear();
+  }
   static std::map<std::string, int64_t>& Counters() {
     static std::map<std::string, int64_t> counters;
     return counters;
+  }
+  static std::map<std::string, std::string>& Texts() {
+    static std::map<std::string, std::string> texts;
+    return texts;
   }
 };
 

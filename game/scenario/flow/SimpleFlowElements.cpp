@@ -1,0 +1,158 @@
+#include "game/scenario/flow/SimpleFlowElements.h"
+
+#include "game/audio/AudioManager.h"
+#include "game/core/GameEventFactory.h"
+#include "game/core/MessageBus.h"
+#include "game/scenario/FlowEvents.h"
+#include "game/scenario/Scenario.h"
+#include "game/scenario/ScenarioHooks.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/assets/Reflect.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
+#include "engine/rx/Scheduler.h"
+
+namespace Game::Scenario::FlowElements {
+
+void WaitFlowElement::Play() {
+  _d.Dispose();
+  _d = Engine::Scheduler::Main().Timer(_waitDuration, [this] { Complete(); });
+  _subscriptions.Add(_d);
+}
+
+void ScoreFlowElement::ElementUpdate() {
+  if (!Scenario || Completed || Scenario->Score.Value() < TargetScore) return;
+  Completed = true;
+  Complete();
+}
+
+void EventPublisherFlowElement::Play() {
+  std::unique_ptr<Core::GameEvent> evnt = Core::GameEventFactory::Create(_eventTypeString);
+  if (evnt) {
+    // Each entry stands alone: a bad one is logged by the factory and the rest still apply.
+    for (const EventInfo& info : _eventInfos)
+      Core::GameEventFactory::SetProperty(*evnt, info.Name, info.Type, info.Value);
+    Core::MessageBus::Publish(*evnt);
+  }
+  Complete();
+}
+
+void SetAnimationStateFlowElement::Play() {
+  Engine::Animator* animator = _animator.Get();
+  if (!animator) {
+    Complete();
+    return;
+  }
+  if (Audio::AudioManager* audio = Audio::AudioManager::Instance()) audio->Play2DAudio(_sound, 1.0f);
+  animator->SetBool(_stateName, _value);
+  const float length = animator->GetNextAnimatorStateInfo(0).Length;
+  Engine::Log::Info("{}", length);
+  if (_dontWaitToComplete) {
+    Complete();
+    return;
+  }
+  _d.Dispose();
+  _d = Engine::Scheduler::Main().Timer(length, [this] { Complete(); });
+  _subscriptions.Add(_d);
+}
+
+namespace {
+
+// The controls' event belongs to the aiming side of the game; it is made by its class name so that
+// a level plays even in a build without it.
+constexpr const char* ControllerEventName = "Game.Aim.ControllerStateChangedEvent";
+
+} // namespace
+
+void ChangeControllerStateFlowElement::Play() {
+  if (!Engine::TypeRegistry::Find(ControllerEventName)) {
+    Engine::Log::Warning("There is no {}; the player's controls stay as they are", ControllerEventName);
+  } else if (std::unique_ptr<Core::GameEvent> evnt = Core::GameEventFactory::Create(ControllerEventName)) {
+    Core::GameEventFactory::SetProperty(*evnt, "State", "bool", ControllerState ? "true" : "false");
+    Core::MessageBus::Publish(*evnt);
+  }
+  Complete();
+}
+
+void EnableDodgeFlowElement::Play() {
+  if (_dodgeState) Core::MessageBus::Publish(DodgeStateChangeEvent(true));
+  Complete();
+}
+
+void SetRewardedHealFlowElement::Play() {
+  if (Scenario) {
+    Scenario->EnableRewardedAds = EnableAds;
+    Scenario->KillMeleeUnitsInRange = KillMeleeUnitsInRange;
+    Scenario->KillRange = KillRange;
+  }
+  Complete();
+}
+
+void MapFlowElement::Play() {
+  IMapFlowView* map = Engine::FindObjectOfType<IMapFlowView>();
+  if (!map) return;
+  Engine::Ref<MapFlowElement> self(this);
+  map->ShowMapPiece(_unlockedPieceIndex, [self] {
+    if (MapFlowElement* step = self.Get()) step->Complete();
+  });
+}
+
+} // namespace Game::Scenario::FlowElements
+
+namespace FE = Game::Scenario::FlowElements;
+
+QUIVER_TYPE(FE::WaitFlowElement, "Game.Scenario.FlowElements.WaitFlowElement") {
+  type.Base<FE::ScenarioFlowElement>();
+  type.Field("_waitDuration", &FE::WaitFlowElement::_waitDuration);
+}
+
+QUIVER_TYPE(FE::ScoreFlowElement, "Game.Scenario.FlowElements.ScoreFlowElement") {
+  type.Base<FE::ScenarioFlowElement>();
+  type.Field("TargetScore", &FE::ScoreFlowElement::TargetScore);
+}
+
+QUIVER_TYPE(FE::EventInfo, "Game.Scenario.FlowElements.EventInfo") {
+  type.Field("Name", &FE::EventInfo::Name);
+  type.Field("Type", &FE::EventInfo::Type);
+  type.Field("Value", &FE::EventInfo::Value);
+}
+
+QUIVER_TYPE(FE::EventPublisherFlowElement, "Game.Scenario.FlowElements.EventPublisherFlowElement") {
+  type.Base<FE::ScenarioFlowElement>();
+  type.Field("_eventTypeString", &FE::EventPublisherFlowElement::_eventTypeString);
+  type.Field("_eventInfos", &FE::EventPublisherFlowElement::_eventInfos);
+}
+
+QUIVER_TYPE(FE::SetAnimationStateFlowElement, "Game.Scenario.FlowElements.SetAnimationStateFlowElement") {
+  type.Base<FE::ScenarioFlowElement>();
+  type.Field("_stateName", &FE::SetAnimationStateFlowElement::_stateName);
+  type.Field("_value", &FE::SetAnimationStateFlowElement::_value);
+  type.Field("_animator", &FE::SetAnimationStateFlowElement::_animator);
+  type.Field("_dontWaitToComplete", &FE::SetAnimationStateFlowElement::_dontWaitToComplete);
+  type.Field("_sound", &FE::SetAnimationStateFlowElement::_sound);
+}
+
+QUIVER_TYPE(FE::ChangeControllerStateFlowElement,
+            "Game.Scenario.FlowElements.ChangeControllerStateFlowElement") {
+  type.Base<FE::ScenarioFlowElement>();
+  type.Field("ControllerState", &FE::ChangeControllerStateFlowElement::ControllerState);
+}
+
+QUIVER_TYPE(FE::EnableDodgeFlowElement, "Game.Scenario.FlowElements.EnableDodgeFlowElement") {
+  type.Base<FE::ScenarioFlowElement>();
+  type.Field("_dodgeState", &FE::EnableDodgeFlowElement::_dodgeState);
+}
+
+QUIVER_TYPE(FE::SetRewardedHealFlowElement, "Game.Scenario.FlowElements.SetRewardedHealFlowElement") {
+  type.Base<FE::ScenarioFlowElement>();
+  type.Field("EnableAds", &FE::SetRewardedHealFlowElement::EnableAds);
+  type.Field("KillMeleeUnitsInRange", &FE::SetRewardedHealFlowElement::KillMeleeUnitsInRange);
+  type.Field("KillRange", &FE::SetRewardedHealFlowElement::KillRange);
+}
+
+QUIVER_TYPE(FE::MapFlowElement, "Game.Scenario.FlowElements.MapFlowElement") {
+  type.Base<FE::ScenarioFlowElement>();
+  type.Field("_unlockedPieceIndex", &FE::MapFlowElement::_unlockedPieceIndex);
+}
