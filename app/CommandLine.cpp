@@ -77,6 +77,9 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
   std::string window;
   cli.add_option("--window", window, "Window size in pixels as WIDTHxHEIGHT (for example 844x390)")
       ->check(CLI::Validator(CheckWindow, "WIDTHxHEIGHT"));
+  cli.add_option("--ui-dump", options.UiDump,
+                 "At the end of the run, write every canvas's widget tree as JSON to FILE");
+  cli.add_flag("--fullscreen", options.FullScreen, "Start in full screen (F11 toggles it)");
   cli.add_option("--quality", options.Quality, "Graphics quality for this run: Low, Medium or High")
       ->check(CLI::IsMember({"Low", "Medium", "High"}));
   cli.add_flag("--print-settings", options.PrintSettings, "Print the settings file as JSON and exit");

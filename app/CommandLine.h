@@ -16,6 +16,8 @@ struct Options {
   std::string Screenshot;
   std::string SafeArea;
   std::string Input;
+  std::string UiDump;
+  bool FullScreen = false;
   // Low, Medium or High: the graphics quality for this run, over the stored setting.
   std::string Quality;
   // --window WIDTHxHEIGHT: the window (and, headless, the screen) size in pixels.

@@ -14,6 +14,7 @@
 #include "engine/math/Random.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiDump.h"
 #include "game/services/DataReports.h"
 
 #include <fmt/format.h>
@@ -33,11 +34,13 @@ size_t LiveObjects() {
 }
 
 void PrintSummary(int frames) {
+  Engine::Scene* active = Engine::SceneManager::ActiveScene();
   std::string line = fmt::format("summary: frames={} game_seconds={:.3f} live_objects={}", frames,
                                  Engine::Time::GameTime(), LiveObjects());
-  // Whole-number and text counters together, in name order.
+  // Whole-number and text counters together, in name order; the active scene is one of them.
   std::map<std::string, std::string> counters = Engine::RunStats::Texts();
   for (const auto& [name, value] : Engine::RunStats::Counters()) counters[name] = std::to_string(value);
+  counters["scene"] = active ? active->Name() : "none";
   for (const auto& [name, value] : counters) line += fmt::format(" {}={}", name, value);
   std::cout << line << std::endl;
 }
@@ -91,6 +94,8 @@ int main(int argc, char** argv) {
                                                       Engine::Screen::WindowHeight(), width, height);
     Engine::Screen::SetResolution(width, height);
   }
+  if (options.FullScreen) Engine::Screen::SetFullScreen(true);
+  if (options.FixedDelta > 0.0) Engine::SceneManager::SetWaitForBackgroundReads(true);
   if (!Engine::SceneManager::LoadScene(scene)) {
     Engine::Application::Shutdown();
     Engine::Platform::Stop();
@@ -105,6 +110,7 @@ int main(int argc, char** argv) {
   int frames = Engine::Application::Run(run);
   int exitCode = 0;
   if (screenshot && !Engine::Renderer::SaveScreenshot(options.Screenshot)) exitCode = 1;
+  if (!options.UiDump.empty() && !Engine::UiDump::Write(options.UiDump)) exitCode = 1;
   // Window runs too: what a run did is worth a line however it was watched.
   PrintSummary(frames);
   Engine::Application::Shutdown();

@@ -37,6 +37,7 @@ struct State {
   std::shared_ptr<nlohmann::json> DeferredDoc; // the deferred scene's file, parsed when asked for
   std::vector<PendingLoad> Loads;
   bool InFrame = false;
+  bool WaitForReads = false;
 
   State() {
     Active->SetRunning(true);
@@ -152,6 +153,8 @@ void SceneManager::RegisterSceneBuilder(const std::string& name, SceneBuilder bu
   S().Builders[name] = std::move(builder);
 }
 
+void SceneManager::SetWaitForBackgroundReads(bool wait) { S().WaitForReads = wait; }
+
 void SceneManager::RegisterActivationHook(ActivationHook hook) { S().Hooks.push_back(hook); }
 
 int SceneManager::AddActiveSceneChangedHandler(ActiveSceneChangedHandler handler) {
@@ -186,6 +189,7 @@ void SceneManager::ProcessPending() {
   }
   for (size_t i = 0; i < s.Loads.size();) {
     PendingLoad& load = s.Loads[i];
+    if (!load.Built && load.Parse.valid() && s.WaitForReads) load.Parse.wait();
     if (!load.Built && load.Parse.valid() &&
         load.Parse.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
       auto doc = load.Parse.get();
@@ -232,6 +236,7 @@ void SceneManager::Reset() {
   s.Active->SetRunning(true);
   s.UpdateRunning();
   s.Handlers.clear();
+  s.WaitForReads = false;
 }
 
 } // namespace Engine

@@ -63,6 +63,10 @@ public:
 
   static void DontDestroyOnLoad(GameObject* object);
 
+  // Repeatable runs (a fixed frame delta) wait for a background load's file at the end of the
+  // frame after it started, so the scene is ready after the same number of frames every time.
+  static void SetWaitForBackgroundReads(bool wait);
+
   // Engine internals.
   static void ProcessPending();
   static void UnloadAll();

@@ -10,7 +10,7 @@
 #include <cmath>
 
 QUIVER_ENUM(Engine::ImageType, "Engine.ImageType", {"Simple", Engine::ImageType::Simple},
-            {"Filled", Engine::ImageType::Filled});
+            {"Filled", Engine::ImageType::Filled}, {"Sliced", Engine::ImageType::Sliced});
 QUIVER_ENUM(Engine::FillMethod, "Engine.FillMethod", {"Horizontal", Engine::FillMethod::Horizontal},
             {"Vertical", Engine::FillMethod::Vertical}, {"Radial360", Engine::FillMethod::Radial360});
 
@@ -25,6 +25,9 @@ QUIVER_TYPE(Engine::Image, "Engine.Image") {
   type.Field("FillClockwise", &Image::FillClockwise);
   type.Property<float>("FillAmount", [](Image& i, float v) { i.SetFillAmount(v); });
   type.Field("PreserveAspect", &Image::PreserveAspect);
+  type.Field("SliceBorder", &Image::SliceBorder);
+  type.Field("SliceScale", &Image::SliceScale);
+  type.Field("FillCenter", &Image::FillCenter);
 }
 
 namespace Engine {
@@ -77,7 +80,11 @@ void Image::PopulateMesh(UiMeshBuilder& mesh, const Rect& localRect) {
   const Color color = DrawColor();
   const QuadMap map{r, uvMin, uvMax};
 
-  if (Type == ImageType::Simple || _fillAmount >= 1.0f) {
+  if (Type == ImageType::Sliced && _sprite) {
+    AddSliced(mesh, r, uvMin, uvMax, color);
+    return;
+  }
+  if (Type != ImageType::Filled || _fillAmount >= 1.0f) {
     mesh.AddQuad(map.Position({0, 0}), map.Position({1, 1}), map.Uv({0, 0}), map.Uv({1, 1}), color);
     return;
   }
@@ -102,6 +109,39 @@ void Image::PopulateMesh(UiMeshBuilder& mesh, const Rect& localRect) {
     return;
   }
   mesh.AddQuad(map.Position(lo), map.Position(hi), map.Uv(lo), map.Uv(hi), color);
+}
+
+void Image::AddSliced(UiMeshBuilder& mesh, const Rect& r, Vector2 uvMin, Vector2 uvMax,
+                      const Color& color) const {
+  const Vector2 size = _sprite->Size();
+  if (size.x <= 0.0f || size.y <= 0.0f) return;
+  // Borders in canvas units, shrunk together when the rectangle is smaller than both borders.
+  float left = SliceBorder.x * SliceScale, bottom = SliceBorder.y * SliceScale;
+  float right = SliceBorder.z * SliceScale, top = SliceBorder.w * SliceScale;
+  const float w = std::fabs(r.width), h = std::fabs(r.height);
+  if (left + right > w && left + right > 0.0f) {
+    const float k = w / (left + right);
+    left *= k;
+    right *= k;
+  }
+  if (bottom + top > h && bottom + top > 0.0f) {
+    const float k = h / (bottom + top);
+    bottom *= k;
+    top *= k;
+  }
+  const float xs[4] = {r.xMin(), r.xMin() + left, r.xMax() - right, r.xMax()};
+  const float ys[4] = {r.yMin(), r.yMin() + bottom, r.yMax() - top, r.yMax()};
+  // Texture u runs right, v runs down from the picture's top.
+  const float du = (uvMax.x - uvMin.x) / size.x, dv = (uvMax.y - uvMin.y) / size.y;
+  const float us[4] = {uvMin.x, uvMin.x + SliceBorder.x * du, uvMax.x - SliceBorder.z * du, uvMax.x};
+  const float vs[4] = {uvMax.y, uvMax.y - SliceBorder.y * dv, uvMin.y + SliceBorder.w * dv, uvMin.y};
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column) {
+      if (row == 1 && column == 1 && !FillCenter) continue;
+      if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
+      mesh.AddQuad({xs[column], ys[row]}, {xs[column + 1], ys[row + 1]}, {us[column], vs[row]},
+                   {us[column + 1], vs[row + 1]}, color);
+    }
 }
 
 void Image::AddRadial(UiMeshBuilder& mesh, const Rect& r, Vector2 uvMin, Vector2 uvMax,

@@ -10,7 +10,10 @@ namespace Engine {
 
 class Sprite;
 
-enum class ImageType { Simple, Filled };
+// Sliced: a nine-slice panel picture. The corners keep their size (SliceBorder, in the picture's
+// pixels, one picture pixel per canvas unit times SliceScale), the edges stretch along one axis and
+// the middle in both, so one small picture frames a panel or button of any size.
+enum class ImageType { Simple, Filled, Sliced };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 // FillOrigin values: horizontal 0 = left, 1 = right; vertical 0 = bottom, 1 = top;
 // radial 0 = bottom, 1 = right, 2 = top, 3 = left.
@@ -26,6 +29,10 @@ public:
   bool FillClockwise = true;
   // Fits the sprite inside the rectangle without stretching it (placed by the pivot).
   bool PreserveAspect = false;
+  // Left, bottom, right, top borders of a sliced picture, in picture pixels.
+  Vector4 SliceBorder{0.0f, 0.0f, 0.0f, 0.0f};
+  float SliceScale = 1.0f;
+  bool FillCenter = true;
 
   const std::shared_ptr<Sprite>& GetSprite() const { return _sprite; }
   void SetSprite(std::shared_ptr<Sprite> sprite) { _sprite = std::move(sprite); }
@@ -37,6 +44,7 @@ public:
   Vector2 PreferredSize() const override;
 
 private:
+  void AddSliced(UiMeshBuilder& mesh, const Rect& r, Vector2 uvMin, Vector2 uvMax, const Color& color) const;
   void AddRadial(UiMeshBuilder& mesh, const Rect& r, Vector2 uvMin, Vector2 uvMax, const Color& color) const;
 
   std::shared_ptr<Sprite> _sprite;

@@ -8,8 +8,13 @@ uint32_t* UiMeshBuilder::AppendIndices(uint32_t count) {
   auto& commands = _list.Commands;
   auto& indices = _list.Indices;
   const auto start = static_cast<uint32_t>(indices.size());
-  if (commands.empty() || commands.back().Image != _texture || commands.back().Clipped)
-    commands.push_back(UiDrawCommand{_texture, start, 0, false, Rect()});
+  const bool sameClip =
+      !commands.empty() && commands.back().Clipped == _clipped &&
+      (!_clipped ||
+       (commands.back().Clip.x == _clip.x && commands.back().Clip.y == _clip.y &&
+        commands.back().Clip.width == _clip.width && commands.back().Clip.height == _clip.height));
+  if (commands.empty() || commands.back().Image != _texture || !sameClip)
+    commands.push_back(UiDrawCommand{_texture, start, 0, _clipped, _clipped ? _clip : Rect()});
   commands.back().IndexCount += count;
   indices.resize(indices.size() + count);
   return indices.data() + start;

@@ -19,6 +19,11 @@ public:
   const UiMatrix& Matrix() const { return _matrix; }
 
   void SetTexture(const Texture* texture);
+  // Triangles from now on are cut to `clip` (screen pixels of the target) when `clipped`.
+  void SetClip(bool clipped, const Rect& clip) {
+    _clipped = clipped;
+    _clip = clip;
+  }
   uint32_t AddVertex(Vector2 localPosition, Vector2 uv, const Color& color) {
     Color c = color;
     c.a *= _alpha;
@@ -38,6 +43,8 @@ private:
   UiMatrix _matrix;
   float _alpha = 1.0f;
   const Texture* _texture = nullptr;
+  bool _clipped = false;
+  Rect _clip;
 };
 
 } // namespace Engine

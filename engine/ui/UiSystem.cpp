@@ -11,6 +11,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiMeshBuilder.h"
 
@@ -44,6 +45,7 @@ struct Node {
   Canvas* OwnCanvas = nullptr;
   CanvasGroup* Group = nullptr;
   LayoutGroup* Layout = nullptr;
+  RectMask* Mask = nullptr;
   std::array<Graphic*, 4> Graphics{};
   int GraphicCount = 0;
 };
@@ -63,12 +65,39 @@ void Scan(const GameObject* go, Node& n) {
       n.Group = group;
     } else if (auto* layout = dynamic_cast<LayoutGroup*>(c)) {
       n.Layout = layout;
+    } else if (auto* mask = dynamic_cast<RectMask*>(c)) {
+      n.Mask = mask;
     }
   }
 }
 
+// The screen rectangle graphics are cut to; `Active` false means nothing cuts them.
+struct ClipState {
+  bool Active = false;
+  Rect Area;
+};
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+  const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+Rect ScreenBounds(const UiMatrix& toScreen, const Rect& r) {
+  const Vector2 corners[4] = {toScreen.Apply({r.xMin(), r.yMin()}), toScreen.Apply({r.xMin(), r.yMax()}),
+                              toScreen.Apply({r.xMax(), r.yMax()}), toScreen.Apply({r.xMax(), r.yMin()})};
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (const Vector2& c : corners) {
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
+  }
+  return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
 void Walk(Transform* t, const UiMatrix& parentToScreen, const Rect& parentRect, GroupState groups,
-          Canvas* owner, bool batchRoot) {
+          Canvas* owner, bool batchRoot, ClipState clip = {}) {
   GameObject* go = t->GetGameObject();
   if (!go->ActiveSelf() || go->IsBeingDestroyed()) return;
   Node n;
@@ -89,9 +118,16 @@ void Walk(Transform* t, const UiMatrix& parentToScreen, const Rect& parentRect, 
   for (int i = 0; i < n.GraphicCount; ++i) {
     Graphic* g = n.Graphics[i];
     if (g->Enabled())
-      items.push_back(UiSystem::Item{g, owner, toScreen, rect, groups.Alpha, groups.BlocksRaycasts});
+      items.push_back(UiSystem::Item{g, owner, toScreen, rect, groups.Alpha, groups.BlocksRaycasts,
+                                     clip.Active, clip.Area});
   }
-  for (Transform* child : t->Children()) Walk(child, toScreen, rect, groups, owner, false);
+  // A mask cuts its children, not its own graphic (the viewport's frame stays whole).
+  if (n.Mask && n.Mask->Enabled() && n.Rect) {
+    const Rect bounds = ScreenBounds(toScreen, rect);
+    clip.Area = clip.Active ? Intersect(clip.Area, bounds) : bounds;
+    clip.Active = true;
+  }
+  for (Transform* child : t->Children()) Walk(child, toScreen, rect, groups, owner, false, clip);
 }
 
 int SceneOrder(const Scene* scene) {
@@ -170,6 +206,7 @@ Graphic* UiSystem::Raycast(Vector2 screenPoint) {
   const auto& items = S().Items;
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     if (!it->BlocksRaycasts || !it->Target->RaycastTarget || it->Target->IsBeingDestroyed()) continue;
+    if (it->Clipped && !it->Clip.Contains(screenPoint)) continue;
     UiMatrix inverse;
     if (!it->ToScreen.Inverse(inverse)) continue;
     if (it->Target->HitTest(inverse.Apply(screenPoint), it->LocalRect)) return it->Target;
@@ -184,7 +221,15 @@ void UiSystem::BuildDrawList(UiDrawList& list, int targetWidth, int targetHeight
   UiMeshBuilder mesh(list);
   for (const Item& item : S().Items) {
     if (item.Target->DrawColor().a * item.Alpha <= 0.0f) continue;
+    if (item.Clipped && (item.Clip.width <= 0.0f || item.Clip.height <= 0.0f)) continue;
     mesh.Begin(toTarget * item.ToScreen, item.Alpha);
+    if (item.Clipped) {
+      const Vector2 lo = toTarget.Apply({item.Clip.xMin(), item.Clip.yMin()});
+      const Vector2 hi = toTarget.Apply({item.Clip.xMax(), item.Clip.yMax()});
+      mesh.SetClip(true, Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y));
+    } else {
+      mesh.SetClip(false, Rect());
+    }
     item.Target->PopulateMesh(mesh, item.LocalRect);
   }
   FontAtlas::FlushAll();

@@ -24,6 +24,9 @@ public:
     Rect LocalRect;
     float Alpha = 1.0f;
     bool BlocksRaycasts = true;
+    // Set below a RectMask: the screen rectangle the graphic is cut to.
+    bool Clipped = false;
+    Rect Clip;
   };
 
   // Brings layouts up to date and rebuilds the list of graphics.

@@ -1,0 +1,26 @@
+#pragma once
+
+// Brings up the run-long services a menu needs when its scene is the first one of the run (the
+// start-up scene normally does this): the stored language is chosen and the stored quality
+// applied, once per run. Also fits the scene's safe-area containers.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+#include <vector>
+
+namespace Engine {
+class RectTransform;
+}
+
+namespace UI {
+
+class MenuServices : public Engine::Behaviour {
+public:
+  // Containers set to the screen's safe area when the scene starts.
+  std::vector<Engine::Ref<Engine::RectTransform>> SafeAreaContainers;
+
+  void Awake() override;
+};
+
+} // namespace UI

@@ -1,0 +1,169 @@
+// The panels of a level scene: pause, settings and the end-game panel after a win, a loss and the
+// last level, on the shipped level scenes and their interface template.
+#include "UiTestSupport.h"
+
+#include "game/core/GameCore.h"
+#include "game/core/MessageBus.h"
+#include "game/scenario/Scenario.h"
+#include "game/scenario/ScenarioEvents.h"
+#include "game/ui/EndGameMenuPanel.h"
+#include "game/ui/PanelManager.h"
+#include "game/ui/RewardedAds.h"
+
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace UiTest {
+namespace {
+
+using Game::Scenario::ScenarioState;
+using UI::PanelType;
+
+class LevelPanelsTest : public MenuFixture {
+protected:
+  void TearDown() override {
+    UI::RewardedAds::SetProvider(nullptr);
+    MenuFixture::TearDown();
+  }
+  // Opens a level with a scenario that has ended as given (no game core: nothing plays).
+  Game::Scenario::Scenario* OpenEnded(const std::string& level, ScenarioState state, float score, bool ads) {
+    Open(level);
+    auto* scenario = Engine::GameObject::Create("Scenario")->AddComponent<Game::Scenario::Scenario>();
+    scenario->Score.Value(score);
+    scenario->ScenarioState = state;
+    scenario->EnableRewardedAds = ads;
+    StepFrames(1);
+    UI::PanelManager::Find()->ShowEndGamePanel();
+    Settle();
+    return scenario;
+  }
+  static UI::EndGameMenuPanel* EndGame() {
+    return static_cast<UI::EndGameMenuPanel*>(UI::PanelManager::Find()->GetPanel(PanelType::EndGame));
+  }
+  static bool Active(const Engine::Ref<Engine::Button>& b) { return b->GetGameObject()->ActiveSelf(); }
+  static int WhiteStars() {
+    int n = 0;
+    for (auto* star : {EndGame()->Star1.Get(), EndGame()->Star2.Get(), EndGame()->Star3.Get()})
+      n += star->GetColor() == Engine::Color::White() ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(LevelPanelsTest, ALevelStartsWithEveryPanelHiddenAndItsInterfaceShown) {
+  Open("Level1");
+  Settle();
+  auto* panels = UI::PanelManager::Find();
+  ASSERT_NE(panels, nullptr);
+  EXPECT_EQ(panels->PanelCount(), 3u);
+  for (PanelType type : {PanelType::InGameMenu, PanelType::Settings, PanelType::EndGame})
+    EXPECT_FALSE(panels->GetPanel(type)->IsShown());
+  EXPECT_TRUE(Find("Level Interface/Game UI")->ActiveSelf());
+  EXPECT_EQ(Log.Count(Engine::LogLevel::Error), 0);
+}
+
+TEST_F(LevelPanelsTest, PauseThenSettingsThenBackKeepsPlayPausedUntilResumed) {
+  Open("Level1");
+  Engine::GameObject::Create("Game Core")->AddComponent<Game::Core::GameCore>();
+  StepFrames(2);
+  Tap("Top Bar/Pause Button");
+  Settle();
+  auto* panels = UI::PanelManager::Find();
+  EXPECT_TRUE(panels->GetPanel(PanelType::InGameMenu)->IsShown());
+  EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+  EXPECT_FALSE(Find("Safe Area/Top Bar")->ActiveSelf());
+  EXPECT_FALSE(Find("Level Interface/Game UI")->ActiveSelf());
+
+  Tap("Pause/Card/Settings Button");
+  Settle();
+  EXPECT_TRUE(panels->GetPanel(PanelType::Settings)->IsShown());
+  EXPECT_FALSE(panels->GetPanel(PanelType::InGameMenu)->IsShown());
+  EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+
+  Tap("Settings/Card/Back Button");
+  Settle();
+  EXPECT_TRUE(panels->GetPanel(PanelType::InGameMenu)->IsShown());
+  EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+
+  Tap("Pause/Card/Resume Button");
+  Settle();
+  EXPECT_FALSE(panels->GetPanel(PanelType::InGameMenu)->IsShown());
+  EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+  EXPECT_TRUE(Find("Safe Area/Top Bar")->ActiveSelf());
+  EXPECT_TRUE(Find("Level Interface/Game UI")->ActiveSelf());
+}
+
+TEST_F(LevelPanelsTest, RestartAndMenuLeaveThroughTheLoadingScene) {
+  Open("Level3");
+  Tap("Top Bar/Pause Button");
+  Settle();
+  Tap("Pause/Card/Restart Button");
+  EXPECT_EQ(Engine::SceneManager::ActiveScene()->Name(), "LoadingScene");
+  EXPECT_EQ(Data().NextScene, "Level3");
+
+  Open("Level3");
+  Tap("Top Bar/Pause Button");
+  Settle();
+  Tap("Pause/Card/Menu Button");
+  EXPECT_EQ(Engine::SceneManager::ActiveScene()->Name(), "LoadingScene");
+  EXPECT_EQ(Data().NextScene, "MainMenu");
+}
+
+TEST_F(LevelPanelsTest, AWinShowsTheResultScoreStarsAndTheNextLevel) {
+  // Level 2's limits are 500, 1000 and 1500: a score equal to the second earns two stars.
+  OpenEnded("Level2", ScenarioState::Successful, 1000.0f, true);
+  EXPECT_TRUE(EndGame()->IsShown());
+  EXPECT_EQ(EndGame()->ResultText->GetText(), "Victory!");
+  EXPECT_EQ(EndGame()->ResultText->GetColor(), (Engine::Color{0, 1, 0, 1}));
+  EXPECT_EQ(EndGame()->ScoreText->GetText(), "Score : 1,000");
+  EXPECT_EQ(WhiteStars(), 2);
+  EXPECT_TRUE(Active(EndGame()->NextLevel));
+  EXPECT_FALSE(Active(EndGame()->RewardedAdsButton));
+  EXPECT_EQ(EndGame()->NextSceneIndex(), 2);
+
+  Tap("End Game/Card/Next Level Button");
+  EXPECT_EQ(Engine::SceneManager::ActiveScene()->Name(), "LoadingScene");
+  EXPECT_EQ(Data().NextScene, "Level3");
+}
+
+TEST_F(LevelPanelsTest, WinningTheLastLevelHidesTheNextLevelButton) {
+  OpenEnded("Level10", ScenarioState::Successful, 99999.0f, false);
+  EXPECT_EQ(EndGame()->NextSceneIndex(), -1);
+  EXPECT_FALSE(Active(EndGame()->NextLevel));
+  EXPECT_EQ(WhiteStars(), 3);
+}
+
+TEST_F(LevelPanelsTest, ALossOffersTheReviveOnlyWhenTheLevelAllowsIt) {
+  OpenEnded("Level1", ScenarioState::Failed, 12345.6f, false);
+  EXPECT_EQ(EndGame()->ResultText->GetText(), "Defeat");
+  EXPECT_EQ(EndGame()->ResultText->GetColor(), (Engine::Color{1, 0, 0, 1}));
+  EXPECT_EQ(EndGame()->ScoreText->GetText(), "Score : 12,346");
+  EXPECT_EQ(WhiteStars(), 0);
+  EXPECT_FALSE(Active(EndGame()->NextLevel));
+  EXPECT_FALSE(Active(EndGame()->RewardedAdsButton));
+}
+
+TEST_F(LevelPanelsTest, AWatchedReviveResetsThePlayerAndResumesPlay) {
+  OpenEnded("Level1", ScenarioState::Failed, 10.0f, true);
+  ASSERT_TRUE(Active(EndGame()->RewardedAdsButton));
+  int resets = 0;
+  auto subscription = Game::Core::MessageBus::OnEvent<Game::Scenario::ResetPlayerEvent>().Subscribe(
+      [&](const Game::Scenario::ResetPlayerEvent&) { ++resets; });
+
+  // A skipped advertisement leaves the panel as it is.
+  UI::RewardedAds::SetProvider([](UI::RewardedAdCallbacks callbacks) { callbacks.Skipped(); });
+  Tap("End Game/Card/Revive Button");
+  Settle();
+  EXPECT_EQ(resets, 0);
+  EXPECT_TRUE(EndGame()->IsShown());
+
+  UI::RewardedAds::SetProvider([](UI::RewardedAdCallbacks callbacks) { callbacks.Finished(); });
+  Tap("End Game/Card/Revive Button");
+  Settle();
+  EXPECT_EQ(resets, 1);
+  EXPECT_FALSE(EndGame()->IsShown());
+  subscription.Dispose();
+}
+
+} // namespace
+} // namespace UiTest
