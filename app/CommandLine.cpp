@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <iostream>
 #include <string_view>
 
@@ -84,6 +85,18 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
       ->check(CLI::IsMember({"Low", "Medium", "High"}));
   cli.add_flag("--print-settings", options.PrintSettings, "Print the settings file as JSON and exit");
   cli.add_flag("--print-profile", options.PrintProfile, "Print the deciphered profile as JSON and exit");
+  cli.add_option("--analytics-url", options.AnalyticsUrl,
+                 "Send analytics events to this collector (http or https)")
+      ->check([](const std::string& url) {
+        return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0
+                   ? std::string()
+                   : std::string("an http:// or https:// address");
+      });
+  cli.add_flag("--analytics-check-fail", options.AnalyticsCheckFail,
+               "Debug: the analytics dependency check fails, so the game runs without analytics");
+  cli.add_option("--crash-test", options.CrashTest,
+                 "Debug: crash a few frames in, with a fatal signal or an uncaught exception")
+      ->check(CLI::IsMember({"signal", "exception"}));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -16,15 +16,22 @@ struct Options {
   std::string Screenshot;
   std::string SafeArea;
   std::string Input;
-  std::string UiDump;
-  bool FullScreen = false;
-  // Low, Medium or High: the graphics quality for this run, over the stored setting.
-  std::string Quality;
   // --window WIDTHxHEIGHT: the window (and, headless, the screen) size in pixels.
   int WindowWidth = 1280;
   int WindowHeight = 720;
+  std::string UiDump;
+  bool FullScreen = false;
+  std::string WindowSize;
+  // Low, Medium or High: the graphics quality for this run, over the stored setting.
+  std::string Quality;
   bool PrintSettings = false;
   bool PrintProfile = false;
+  // Collector of the analytics events; overrides the data directory's AnalyticsSettings.json.
+  std::string AnalyticsUrl;
+  // The analytics dependency check reports a failure (for trying the game without analytics).
+  bool AnalyticsCheckFail = false;
+  // Crashes on purpose once the first scene runs ("signal" or "exception"), to try crash reports.
+  std::string CrashTest;
 };
 
 // Parses argv. On a usage error prints usage and returns the exit code to leave with (2); on

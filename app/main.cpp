@@ -3,6 +3,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
+#include "engine/core/CrashHandler.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/RunStats.h"
@@ -14,13 +15,18 @@
 #include "engine/math/Random.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
+#include "game/core/Entry.h"
+#include "game/platform/AnalyticsPlatform.h"
 #include "engine/ui/UiDump.h"
 #include "game/services/DataReports.h"
 
 #include <fmt/format.h>
 
+#include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -45,6 +51,37 @@ void PrintSummary(int frames) {
   std::cout << line << std::endl;
 }
 
+// Crash reports go to the data directory and carry the scene the game was in.
+void InstallCrashReports() {
+  Engine::CrashHandler::Install(
+      (std::filesystem::path(Engine::Paths::PersistentDataPath()) / Engine::CrashHandler::FolderName)
+          .string());
+  Engine::SceneManager::AddActiveSceneChangedHandler([](const std::string&, Engine::Scene* next) {
+    Engine::CrashHandler::SetContext("scene", next ? next->Name() : std::string());
+  });
+}
+
+void ConfigureAnalytics(const App::Options& options) {
+  using Services::Analytics::AnalyticsPlatform;
+  AnalyticsPlatform::Settings settings = AnalyticsPlatform::ReadSettings(Engine::Paths::PersistentDataPath());
+  if (!options.AnalyticsUrl.empty()) settings.CollectorUrl = options.AnalyticsUrl;
+  AnalyticsPlatform::Configure(settings);
+  if (options.AnalyticsCheckFail)
+    AnalyticsPlatform::ForceDependencyStatus(Services::Analytics::DependencyStatus::UnavailableOther);
+}
+
+// The deliberate crash of --crash-test, a few frames in so that the report names a scene.
+void ArmCrashTest(const std::string& kind) {
+  if (kind.empty()) return;
+  static std::string s_kind = kind;
+  Engine::Application::RegisterSystem(Engine::FramePhase::Draw, 1000, [] {
+    if (Engine::Time::FrameCount() < 3) return;
+    Engine::Log::Error("Crash test: crashing on purpose ({})", s_kind);
+    if (s_kind == "exception") throw std::runtime_error("crash test");
+    std::raise(SIGSEGV);
+  });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +91,8 @@ int main(int argc, char** argv) {
   Engine::Log::SetLevel(options.LogLevel);
   if (!options.DataDir.empty()) Engine::Paths::SetPersistentDataPath(options.DataDir);
   if (options.Seed) Engine::Random::InitState(*options.Seed);
+  InstallCrashReports();
+  ConfigureAnalytics(options);
   if (!options.Quality.empty())
     Engine::RenderQuality::SetOverride(options.Quality == "Low"      ? Engine::RenderQuality::Low
                                        : options.Quality == "Medium" ? Engine::RenderQuality::Medium
@@ -103,6 +142,10 @@ int main(int argc, char** argv) {
   }
   Engine::Log::Info("Opened scene \"{}\"{}", scene,
                     Engine::Platform::IsHeadless() ? " headless" : " in a window");
+  // Started straight in a scene (a sample, a level): analytics and crash reports still start, as
+  // the boot scene would have started them.
+  if (scene != Game::Core::Entry::BootScene) Game::Core::Entry::StartAnalytics();
+  ArmCrashTest(options.CrashTest);
 
   Engine::Application::RunOptions run;
   run.Frames = screenshot && options.Frames < 0 ? 3 : options.Frames;
@@ -111,8 +154,11 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   if (screenshot && !Engine::Renderer::SaveScreenshot(options.Screenshot)) exitCode = 1;
   if (!options.UiDump.empty() && !Engine::UiDump::Write(options.UiDump)) exitCode = 1;
+  // Events of the last moments (a level that just ended) get a short chance to reach the collector.
+  Services::Analytics::AnalyticsPlatform::Flush(3.0);
   // Window runs too: what a run did is worth a line however it was watched.
   PrintSummary(frames);
+  Services::Analytics::AnalyticsPlatform::Shutdown();
   Engine::Application::Shutdown();
   Engine::Platform::Stop();
   return exitCode;

@@ -17,11 +17,13 @@ find_library(DETOUR_LIB Detour REQUIRED)
 find_library(DETOUR_CROWD_LIB DetourCrowd REQUIRED)
 find_library(MBEDCRYPTO_LIB mbedcrypto REQUIRED)
 find_library(STB_LIB stb REQUIRED)
+# Source lines in crash stack traces (backward-cpp reads the debug information through libdw).
+find_library(DW_LIB dw REQUIRED)
 
 add_library(quiver_deps INTERFACE)
 target_include_directories(quiver_deps SYSTEM INTERFACE /usr/include/recastnavigation /usr/include/stb)
 target_link_libraries(quiver_deps INTERFACE
   glm::glm nlohmann_json::nlohmann_json spdlog::spdlog fmt::fmt pugixml CLI11::CLI11 CURL::libcurl
   SDL2::SDL2 PkgConfig::QDEPS
-  ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB} ${MBEDCRYPTO_LIB} ${STB_LIB} Threads::Threads)
+  ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB} ${MBEDCRYPTO_LIB} ${STB_LIB} ${DW_LIB} Threads::Threads)
 target_compile_definitions(quiver_deps INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL SPDLOG_FMT_EXTERNAL)

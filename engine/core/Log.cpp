@@ -3,6 +3,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <algorithm>
+#include <array>
 
 namespace Engine {
 
@@ -14,6 +15,18 @@ std::mutex& CaptureMutex() {
 std::vector<LogCapture*>& Captures() {
   static std::vector<LogCapture*> captures;
   return captures;
+}
+
+// A fixed ring of the latest lines, so that a crash report can say what led up to it.
+struct RecentRing {
+  std::mutex Mutex;
+  std::array<LogLine, Log::RecentCapacity> Lines;
+  size_t Next = 0;
+  size_t Count = 0;
+};
+RecentRing& Recent() {
+  static RecentRing ring;
+  return ring;
 }
 } // namespace
 
@@ -37,8 +50,25 @@ void Log::Write(LogLevel level, const std::string& text) {
   case LogLevel::Warning: spdlog::warn("{}", text); break;
   case LogLevel::Error: spdlog::error("{}", text); break;
   }
+  {
+    RecentRing& ring = Recent();
+    std::lock_guard lock(ring.Mutex);
+    ring.Lines[ring.Next] = {level, text};
+    ring.Next = (ring.Next + 1) % ring.Lines.size();
+    ring.Count = std::min(ring.Count + 1, ring.Lines.size());
+  }
   std::lock_guard lock(CaptureMutex());
   for (LogCapture* capture : Captures()) capture->Append(level, text);
+}
+
+std::vector<LogLine> Log::RecentLines() {
+  RecentRing& ring = Recent();
+  std::lock_guard lock(ring.Mutex);
+  std::vector<LogLine> out;
+  out.reserve(ring.Count);
+  const size_t start = (ring.Next + ring.Lines.size() - ring.Count) % ring.Lines.size();
+  for (size_t i = 0; i < ring.Count; ++i) out.push_back(ring.Lines[(start + i) % ring.Lines.size()]);
+  return out;
 }
 
 bool Log::SetLevel(const std::string& name) {

@@ -32,6 +32,11 @@ public:
   }
   static void Write(LogLevel level, const std::string& text);
 
+  // The last lines written (at most RecentCapacity), oldest first, whatever the level filter.
+  // Crash reports carry them.
+  static constexpr size_t RecentCapacity = 40;
+  static std::vector<LogLine> RecentLines();
+
   // "info", "warning" (or "warn"), "error", "off". Returns false for an unknown name.
   static bool SetLevel(const std::string& name);
 };

@@ -36,6 +36,18 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, uint32_t rgba) {
   return std::make_shared<Texture>(width, height, std::move(pixels));
 }
 
+bool Texture::SwapPixels(int width, int height, std::vector<uint8_t>& rgba) {
+  if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
+    Log::Error("Texture \"{}\": {} bytes do not make a {}x{} RGBA picture", Name, rgba.size(), width, height);
+    return false;
+  }
+  _width = width;
+  _height = height;
+  _pixels.swap(rgba);
+  ++_version;
+  return true;
+}
+
 void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
   if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
     Log::Error("Texture \"{}\": {} bytes do not make a {}x{} RGBA picture", Name, rgba.size(), width, height);

@@ -27,6 +27,9 @@ public:
   const std::vector<uint8_t>& Pixels() const { return _pixels; }
   // Replaces the pixels; renderers notice the new version and upload again.
   void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+  // Exchanges the pixels with `rgba` (which must hold width x height x 4 bytes) and hands the old
+  // buffer back, so that a stream of pictures (video frames) reuses its buffers.
+  bool SwapPixels(int width, int height, std::vector<uint8_t>& rgba);
   uint64_t Version() const { return _version; }
   std::string Name;
   // Drawn with mipmaps and shrunk by the quality's mip drop (pictures on meshes); interface
