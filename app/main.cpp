@@ -125,6 +125,8 @@ int main(int argc, char** argv) {
   platform.Width = options.WindowWidth;
   platform.Height = options.WindowHeight;
   platform.InputScript = options.Input;
+  if (!options.WindowSize.empty())
+    std::sscanf(options.WindowSize.c_str(), "%dx%d", &platform.Width, &platform.Height);
   if (!Engine::Platform::Start(platform)) return 2;
   if (Engine::RenderQuality::Override()) {
     // The quality asked for on the command line also caps the render resolution for the run.

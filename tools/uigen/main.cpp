@@ -1,5 +1,6 @@
 // quiver_uigen: draws every interface picture of the game into <output>/UI/... as PNG files.
 //   quiver_uigen <output directory> [--stamp FILE] [--only NAME]
+#include "tools/uigen/HudPictures.h"
 #include "tools/uigen/Pictures.h"
 
 #include <atomic>
@@ -37,6 +38,10 @@ std::vector<Picture> AllPictures() {
       {"UI/Icons/StandartArrow", 128, 128, [](Canvas& c) { DrawArrowIcon(c, 0); }},
       {"UI/Icons/HeavyArrow", 128, 128, [](Canvas& c) { DrawArrowIcon(c, 1); }},
       {"UI/Icons/FireArrow", 128, 128, [](Canvas& c) { DrawArrowIcon(c, 2); }},
+      {"UI/Hud/IndicatorArrow", 96, 96, DrawIndicatorArrow},
+      {"UI/Hud/Warning", 96, 96, DrawWarning},
+      {"UI/Hud/TargetMarker", 64, 64, DrawTargetMarker},
+      {"UI/Hud/Heart", 64, 64, DrawHeart},
       {"UI/Icons/Left", 64, 64, [](Canvas& c) { DrawChevron(c, false); }},
       {"UI/Icons/Right", 64, 64, [](Canvas& c) { DrawChevron(c, true); }},
       {"UI/Icons/Close", 64, 64, DrawCross},

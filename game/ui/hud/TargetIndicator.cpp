@@ -1,0 +1,99 @@
+#include "game/ui/hud/TargetIndicator.h"
+
+#include "game/ui/hud/UIManager.h"
+
+#include "engine/assets/Reflect.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace UI {
+
+namespace {
+constexpr float RadiansToDegrees = 57.29578f;
+constexpr float NoDivisionByZero = 0.001f;
+} // namespace
+
+void TargetIndicator::SetTrackedTransform(Engine::Transform* tracked) { _trackedTransform = tracked; }
+
+void TargetIndicator::SetIndicatorVisibility(bool state) { _state = state; }
+
+void TargetIndicator::SetIcon(Views::IndicatorIcon icon) {
+  _currentIconType = icon;
+  const bool warning = icon == Views::IndicatorIcon::RangerWarning;
+  ShowImages(!warning, warning);
+}
+
+void TargetIndicator::Start() { MeasureBorders(); }
+
+void TargetIndicator::MeasureBorders() {
+  if (!_rect) _rect = GetComponent<Engine::RectTransform>();
+  if (!_canvasRect && _rect) {
+    // The arrow moves within its container (the safe area of the level's interface), so that it
+    // never hides behind a notch; a container as large as the canvas gives the canvas's borders.
+    Engine::Transform* parent = _rect->GetTransform()->Parent();
+    _canvasRect = parent ? parent->GetGameObject()->GetComponent<Engine::RectTransform>() : nullptr;
+    if (!_canvasRect)
+      if (Engine::Canvas* canvas = _rect->RootCanvas()) _canvasRect = canvas->GetRectTransform();
+  }
+  if (!_rect || !_canvasRect) return;
+  const Engine::Vector2 canvas = _canvasRect->Size();
+  const Engine::Vector2 own = _rect->Size();
+  _borderX = canvas.x * 0.5f - own.x;
+  // The arrow keeps an extra tenth of the height clear of the top and bottom edges.
+  _borderY = canvas.y * 0.5f - own.y - canvas.y / 10.0f;
+}
+
+void TargetIndicator::ShowImages(bool indicator, bool warning) {
+  // Only the images' own switches: cheap to set every frame, and nothing changes when they agree.
+  if (_indicatorImage && _indicatorImage->Enabled() != indicator) _indicatorImage->SetEnabled(indicator);
+  if (_warningImage && _warningImage->Enabled() != warning) _warningImage->SetEnabled(warning);
+}
+
+void TargetIndicator::LateUpdate() {
+  Engine::Camera* camera = Engine::Camera::Main();
+  // A target back in its pool (or gone) is not pointed at.
+  if (!camera || !_trackedTransform || !_trackedTransform->GetGameObject()->ActiveInHierarchy()) {
+    ShowImages(false, false);
+    return;
+  }
+  MeasureBorders();
+  const Engine::Vector3 target = _trackedTransform->Position();
+  const Engine::Vector3 v = camera->WorldToViewportPoint(target);
+  _targetVisible = v.x > 0.0f && v.x < 1.0f && v.y > 0.0f && v.y < 1.0f && v.z > 0.0f;
+  const bool warning = _currentIconType == Views::IndicatorIcon::RangerWarning;
+  ShowImages(!_targetVisible && _state && !warning, !_targetVisible && _state && warning);
+  if (_targetVisible || !_rect || !_canvasRect) return;
+
+  const Engine::Transform* c = camera->GetTransform();
+  Engine::Vector3 d = target - c->Position();
+  const float length = glm::length(d);
+  if (length > 0.0f) d /= length;
+  const float dr = glm::dot(d, c->Right());
+  const float du = glm::dot(d, c->Up());
+  const Engine::Vector2 canvas = _canvasRect->Size();
+  const float a = (v.x - 0.5f) * canvas.x + NoDivisionByZero;
+  const float b = (v.y - 0.5f) * canvas.y + NoDivisionByZero;
+  // Where the line from the centre towards the target meets the border rectangle; the camera axes
+  // give the side, which also holds for targets behind the camera (whose viewport point mirrors).
+  float x = (du > 0.0f ? _borderY : -_borderY) * a / b;
+  float y = (dr > 0.0f ? _borderX : -_borderX) * b / a;
+  x = std::clamp(x, -std::abs(_borderX), std::abs(_borderX));
+  y = std::clamp(y, -std::abs(_borderY), std::abs(_borderY));
+  _rect->SetAnchoredPosition({x, y});
+  _rect->GetTransform()->SetLocalEulerAngles({0.0f, 0.0f, std::atan2(y, x) * RadiansToDegrees - 90.0f});
+}
+
+} // namespace UI
+
+QUIVER_TYPE(UI::TargetIndicator, "UI.TargetIndicator") {
+  type.Base<Views::ITargetIndicator>();
+  type.Field("_indicatorImage", &UI::TargetIndicator::_indicatorImage);
+  type.Field("_warningImage", &UI::TargetIndicator::_warningImage);
+}

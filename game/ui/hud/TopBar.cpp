@@ -1,0 +1,67 @@
+#include "game/ui/hud/TopBar.h"
+
+#include "game/core/MessageBus.h"
+#include "game/scenario/Scenario.h"
+#include "game/scenario/ScenarioEvents.h"
+#include "game/services/CompositeFormat.h"
+#include "game/services/LocalizationManager.h"
+#include "game/ui/PanelManager.h"
+#include "game/ui/UiSounds.h"
+#include "game/ui/hud/PlayerHealthPanel.h"
+
+#include "engine/assets/Reflect.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+namespace UI {
+
+void TopBar::Start() {
+  if (Engine::Button* button = _showMenuButton.Get())
+    button->OnClick.AddListener([] {
+      if (auto* panels = PanelManager::Find()) panels->ShowPanel(PanelType::InGameMenu);
+      PlayButtonSound(Audio::ClipType::BigButton);
+    });
+  Engine::Ref<TopBar> self(this);
+  _finished = Game::Core::MessageBus::OnEvent<Game::Scenario::ScenarioFinishedEvent>().Subscribe(
+      [self](const Game::Scenario::ScenarioFinishedEvent&) {
+        if (self) self->GetGameObject()->SetActive(false);
+      });
+}
+
+void TopBar::OnDestroy() { _finished.Dispose(); }
+
+std::string ScoreView::FormatScore(float score) {
+  auto* localization = Utils::Localization::LocalizationManager::Instance();
+  std::string header = localization ? localization->GetString(HeaderKey) : std::string(HeaderKey);
+  const Utils::Localization::FormatArgument args[] = {std::move(header),
+                                                      static_cast<double>(std::round(score))};
+  return Utils::Localization::CompositeFormat::Format("{0}: {1:N0}", args);
+}
+
+void ScoreView::Start() {
+  auto* scenario = Engine::FindObjectOfType<Game::Scenario::Scenario>();
+  // Without a scenario the line keeps its designed text.
+  if (!scenario) return;
+  Engine::Ref<ScoreView> self(this);
+  _subscription = scenario->Score.Subscribe([self](const float& score) {
+    if (self && self->_scoreText) self->_scoreText->SetText(FormatScore(score));
+  });
+}
+
+void ScoreView::OnDestroy() { _subscription.Dispose(); }
+
+} // namespace UI
+
+QUIVER_TYPE(UI::TopBar, "UI.TopBar") {
+  type.Base<Engine::Behaviour>();
+  type.Field("_showMenuButton", &UI::TopBar::_showMenuButton);
+  type.Field("HealthPanel", &UI::TopBar::HealthPanel);
+}
+QUIVER_TYPE(UI::ScoreView, "UI.ScoreView") {
+  type.Base<Engine::Behaviour>();
+  type.Field("_scoreText", &UI::ScoreView::_scoreText);
+}

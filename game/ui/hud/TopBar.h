@@ -1,0 +1,54 @@
+#pragma once
+// The bar across the top of a level: the pause button, the player's health and the score. It goes
+// away for good once the level is won. ScoreView keeps the score line in step with the scenario.
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/rx/Disposable.h"
+
+namespace Engine {
+class Button;
+class Text;
+} // namespace Engine
+
+namespace UI {
+
+class PlayerHealthPanel;
+
+class TopBar : public Engine::Behaviour {
+public:
+  TopBar() = default;
+  TopBar(const TopBar& other)
+      : Behaviour(other), _showMenuButton(other._showMenuButton), HealthPanel(other.HealthPanel) {}
+
+  // Designer values. The menu button may be left empty when the button opens the pause panel by
+  // itself.
+  Engine::Ref<Engine::Button> _showMenuButton;
+  Engine::Ref<PlayerHealthPanel> HealthPanel;
+
+  void Start() override;
+  void OnDestroy() override;
+
+private:
+  Engine::Disposable _finished;
+};
+
+class ScoreView : public Engine::Behaviour {
+public:
+  ScoreView() = default;
+  ScoreView(const ScoreView& other) : Behaviour(other), _scoreText(other._scoreText) {}
+
+  static constexpr const char* HeaderKey = "Game_TopBar_Header_Score";
+
+  Engine::Ref<Engine::Text> _scoreText;
+
+  // "Score: 1,234" in the current language.
+  static std::string FormatScore(float score);
+
+  void Start() override;
+  void OnDestroy() override;
+
+private:
+  Engine::Disposable _subscription;
+};
+
+} // namespace UI
