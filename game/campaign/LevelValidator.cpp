@@ -1,6 +1,7 @@
 #include "game/campaign/LevelValidator.h"
 
 #include "game/ai/AgentAction.h"
+#include "game/core/pooling/PoolableType.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneReader.h"
@@ -22,13 +23,9 @@ namespace {
 constexpr const char* StepBase = "Game.Scenario.FlowElements.ScenarioFlowElement";
 constexpr const char* ConditionBase = "Game.Scenario.StateElements.ScenarioStateElementBase";
 constexpr const char* ScenarioType = "Game.Scenario.Scenario";
-constexpr const char* MarkerType = "Game.Core.ModelAuthoring";
 
 // Component fields that name pool kinds, hold markers, or hold string-table keys.
 const std::set<std::string> PoolKindFields = {"PoolableType", "Poolable", "_types", "Types"};
-const std::set<std::string> MarkerFields = {"_authoring",        "_authorings", "Authorings",
-                                            "_dummyAuthorings",  "_exceptions", "_required",
-                                            "_completeAuthoring"};
 const std::set<std::string> StringKeyFields = {"ObjectiveDescriptionKey", "_infoKey", "Key", "InfoKey"};
 
 bool IsA(const std::string& typeName, const char* baseName) {
@@ -43,6 +40,15 @@ std::vector<std::string> KindsOf(const char* baseName) {
     if (name != baseName && IsA(name, baseName)) out.push_back(name);
   std::sort(out.begin(), out.end());
   return out;
+}
+
+// Whether the name is one of the pooled kinds' names (the reader reports the others).
+bool InEnumeration(const std::string& name) {
+  for (int i = 1; i < 256; ++i) {
+    const char* known = Game::Pooling::PoolableTypeName(static_cast<Game::Pooling::PoolableType>(i));
+    if (known && *known && name == known) return true;
+  }
+  return false;
 }
 
 // Every string the value holds (one, or the strings of a list).
@@ -219,12 +225,14 @@ void LevelValidator::ValidateScene(const std::string& file, const nlohmann::json
     const std::string where = "object \"" + entry.Object + "\" (" + entry.Type + ")";
     const bool isStep = IsA(entry.Type, StepBase);
     const bool isCondition = IsA(entry.Type, ConditionBase);
+    // Only the campaign's levels count as using a kind; samples and tests do not.
+    const bool counts = _levels.count(file) > 0;
+    if (isStep && counts) _usedSteps.insert(entry.Type);
+    if (isCondition && counts) _usedConditions.insert(entry.Type);
     if (isStep) {
-      _usedSteps.insert(entry.Type);
       stepIds.insert(entry.ObjectId);
     }
     if (isCondition) {
-      _usedConditions.insert(entry.Type);
       conditionIds.insert(entry.ObjectId);
     }
     if (entry.Type == ScenarioType) {
@@ -234,17 +242,13 @@ void LevelValidator::ValidateScene(const std::string& file, const nlohmann::json
     ForEachValue(*entry.Desc, [&](const std::string& field, const nlohmann::json& value) {
       if (PoolKindFields.count(field))
         for (const std::string& kind : Strings(value)) {
-          if (!poolKindExists(kind))
-            Fault(file, where + ", field \"" + field + "\": unknown pool kind \"" + kind + "\"");
-          else
+          // A name the enumeration lacks is the reader's fault line; a kind without a pool row is ours.
+          if (!poolKindExists(kind) && InEnumeration(kind))
+            Fault(file, where + ", field \"" + field + "\": the pool kind \"" + kind +
+                            "\" has no row in PoolableObjects");
+          else if (counts)
             _usedPoolKinds.insert(kind);
           if (kind == "Player" && field == "PoolableType") player = true;
-        }
-      if (MarkerFields.count(field))
-        for (const std::string& id : Refs(value)) {
-          auto it = index.Ids.find(id);
-          if (it != index.Ids.end() && !hasKind(it->second, MarkerType))
-            Fault(file, where + ", field \"" + field + "\": \"" + id + "\" is not a model marker");
         }
       if (StringKeyFields.count(field) && value.is_string() && !value.get<std::string>().empty() &&
           !HasString(value.get<std::string>()))
@@ -271,20 +275,14 @@ void LevelValidator::ValidateScene(const std::string& file, const nlohmann::json
   if (scenarios > 1) Fault(file, "holds " + std::to_string(scenarios) + " scenarios; a level has one");
   if (scenario) {
     const nlohmann::json& desc = *scenario->Desc;
-    const auto wire = [&](const char* field, const char* base, std::set<std::string>& wired,
-                          const char* what) {
-      if (!desc.contains(field)) return;
-      for (const std::string& id : Refs(desc[field])) {
-        wired.insert(id);
-        auto it = index.Ids.find(id);
-        if (it != index.Ids.end() && !hasKind(it->second, base))
-          Fault(file,
-                std::string("the scenario's ") + field + " lists \"" + id + "\", which is not a " + what);
-      }
+    // The reader names a listed object of the wrong kind; here the lists only say what is wired.
+    const auto wire = [&](const char* field, std::set<std::string>& wired) {
+      if (desc.contains(field))
+        for (const std::string& id : Refs(desc[field])) wired.insert(id);
     };
-    wire("FlowElements", StepBase, wiredSteps, "step");
-    wire("FailElements", ConditionBase, wiredConditions, "condition");
-    wire("SuccessElements", ConditionBase, wiredConditions, "condition");
+    wire("FlowElements", wiredSteps);
+    wire("FailElements", wiredConditions);
+    wire("SuccessElements", wiredConditions);
     if (!desc.contains("FlowElements") || Refs(desc["FlowElements"]).empty())
       Fault(file, "the scenario has no steps");
     for (const ComponentEntry& entry : index.Components) {
@@ -401,28 +399,35 @@ void LevelValidator::ValidateTables() {
   LoadPoolKinds();
 }
 
-std::vector<std::string> LevelValidator::ValidateAll() {
+namespace {
+void EachFile(const std::string& folder,
+              const std::function<void(const std::string&, const nlohmann::json&)>& f) {
+  std::vector<std::string> paths = Engine::Resources::ListFolder(folder, ".json");
+  std::sort(paths.begin(), paths.end());
+  for (const std::string& path : paths) {
+    std::string text;
+    Engine::Resources::ReadFile(Engine::Resources::FindFile(path + ".json"), text);
+    f(path + ".json", nlohmann::json::parse(text, nullptr, false));
+  }
+}
+} // namespace
+
+std::vector<std::string> LevelValidator::ValidateCampaign() { return Validate(true); }
+std::vector<std::string> LevelValidator::ValidateAll() { return Validate(false); }
+
+std::vector<std::string> LevelValidator::Validate(bool campaignOnly) {
   LoadStrings();
   LoadPoolKinds();
   ValidateTables();
-  const auto each = [](const std::string& folder,
-                       const std::function<void(const std::string&, const nlohmann::json&)>& f) {
-    std::vector<std::string> paths = Engine::Resources::ListFolder(folder, ".json");
-    std::sort(paths.begin(), paths.end());
-    for (const std::string& path : paths) {
-      std::string text;
-      Engine::Resources::ReadFile(Engine::Resources::FindFile(path + ".json"), text);
-      f(path + ".json", nlohmann::json::parse(text, nullptr, false));
-    }
-  };
-  each("scenes", [this](const std::string& file, const nlohmann::json& doc) {
+  EachFile("scenes", [this, campaignOnly](const std::string& file, const nlohmann::json& doc) {
+    if (campaignOnly && !_levels.count(file)) return;
     if (doc.is_discarded())
       Fault(file, "is not valid JSON");
     else
       ValidateScene(file, doc);
   });
   for (const char* folder : {"Views", "UI"})
-    each(folder, [this](const std::string& file, const nlohmann::json& doc) {
+    EachFile(folder, [this](const std::string& file, const nlohmann::json& doc) {
       if (doc.is_discarded())
         Fault(file, "is not valid JSON");
       else

@@ -17,6 +17,8 @@ class LevelValidator {
 public:
   // Runs every check over the asset roots in use; the faults, one line each ("file: problem").
   std::vector<std::string> ValidateAll();
+  // The tables, the templates and the levels SceneInfos lists (not the sample scenes).
+  std::vector<std::string> ValidateCampaign();
 
   // One scene file's document, as a level (the reader's own errors included).
   void ValidateScene(const std::string& file, const nlohmann::json& doc);
@@ -41,6 +43,7 @@ public:
   static int RunCommand();
 
 private:
+  std::vector<std::string> Validate(bool campaignOnly);
   void Fault(const std::string& file, const std::string& message);
   void LoadStrings();
   void LoadPoolKinds();
