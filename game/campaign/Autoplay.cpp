@@ -8,6 +8,7 @@
 #include "game/combat/DestructibleModel.h"
 #include "game/combat/HumanModel.h"
 #include "game/combat/PlayerModel.h"
+#include "game/combat/TargetModels.h"
 #include "game/combat/events/CombatEvents.h"
 #include "game/core/GameCore.h"
 #include "game/core/MessageBus.h"
@@ -33,6 +34,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include "engine/core/Log.h"
 #include <limits>
 
 namespace Game::Campaign {
@@ -168,12 +171,17 @@ std::shared_ptr<Models::DestructibleModel> PickTarget(const Engine::Vector3& eye
     auto model = std::dynamic_pointer_cast<Models::DestructibleModel>(entry);
     if (!Alive(model) || model->Side.Value() != Models::Side::Red) continue;
     if (std::dynamic_pointer_cast<Models::PlayerModel>(model)) continue;
+    // A dummy lying down cannot be hit until it stands again.
+    if (auto dummy = std::dynamic_pointer_cast<Models::DummyTargetModel>(model); dummy && dummy->IsDown) continue;
     const Engine::Vector3 point = AimPoint(*model);
     if (!Visible(eye, point, *model)) continue;
     float score = glm::distance(eye, point);
     if (auto* human = dynamic_cast<Views::HumanView*>(model->View())) {
       const bool ranged = human->RangedAttackPos.Get() != nullptr;
       score -= ranged ? 200.0f : 100.0f;
+    } else if (model->Health() < model->MaxHealth && !std::dynamic_pointer_cast<Models::DummyTargetModel>(model)) {
+      // A practice target already hit counts once; the untouched ones come first.
+      score += 500.0f;
     }
     if (score < bestScore) {
       bestScore = score;
@@ -264,13 +272,17 @@ void Play(BotState& bot) {
   }
 
   Engine::Vector3 point = AimPoint(*bot.Target);
-  const float speed = 30.0f / MassOf(arrow ? arrow->PoolableType : kind);
+  // The bow's own launch impulse over the arrow's mass: the speed the preview tube assumes.
+  auto* bow = Engine::FindObjectOfType<Game::Aim::Bow>();
+  const float speed = (bow ? bow->_force : 30.0f) / MassOf(arrow ? arrow->PoolableType : kind);
   if (auto* human = dynamic_cast<Views::HumanView*>(bot.Target->View()))
     if (Engine::NavMeshAgent* agent = human->NavigationAgent())
       point += agent->Velocity() * (glm::distance(eye, point) / speed + 0.3f);
   const Engine::Vector3 flat = point - eye;
   bot.Heading = std::atan2(flat.x, flat.z) * Engine::Mathf::Rad2Deg;
-  bot.Pitch = -ElevationFor(eye, point, speed);
+  // The arrow leaves from the bow's mount, a little off the eye.
+  Engine::Transform* mount = bow ? bow->_arrowMountPoint.Get() : nullptr;
+  bot.Pitch = -ElevationFor(mount ? mount->Position() : eye, point, speed);
 
   const Engine::Vector3 euler = camera->GetTransform()->EulerAngles();
   const float dh = Engine::Mathf::DeltaAngle(euler.y, bot.Heading);
@@ -279,6 +291,10 @@ void Play(BotState& bot) {
     if (aim->IsAiming && aim->AimProgress() >= 1.0f && aim->Cooldown <= 0.0f) {
       Press(bot, Engine::KeyCode::Space);
       bot.Wait = 0.35f;
+      if (std::getenv("QUIVER_BOT_DEBUG"))
+        Engine::Log::Info("bot: shot at '{}' {:.1f} m, point ({:.1f},{:.1f},{:.1f}) eye ({:.1f},{:.1f},{:.1f}) heading {:.1f} pitch {:.1f}",
+                          bot.Target->View()->GetGameObject()->Name, glm::distance(eye, point), point.x, point.y, point.z,
+                          eye.x, eye.y, eye.z, bot.Heading, bot.Pitch);
     }
     return;
   }

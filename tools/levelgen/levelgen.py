@@ -40,13 +40,21 @@ def box(name, position, scale, material, collider=True, nav=False):
     return {"name": name, "position": position, "scale": scale, "components": comps}
 
 
+# Enemy distances are authored for a wide field; the phone's view reads them best at three quarters.
+DEPTH = 0.75
+
+
+def near(position):
+    return [position[0], position[1], round(position[2] * DEPTH, 2)]
+
+
 def marker(oid, name, kind, side, position, yaw=180):
-    return {"name": name, "id": oid, "position": position, "rotation": [0, yaw, 0],
+    return {"name": name, "id": oid, "position": near(position), "rotation": [0, yaw, 0],
             "components": [comp("Game.Core.DestructibleModelAuthoring", PoolableType=kind, Side=side)]}
 
 
 def point(oid, position, yaw=180):
-    return {"name": "Point " + oid, "id": oid, "position": position, "rotation": [0, yaw, 0]}
+    return {"name": "Point " + oid, "id": oid, "position": near(position), "rotation": [0, yaw, 0]}
 
 
 def door(oid, position):
@@ -54,7 +62,7 @@ def door(oid, position):
     text = json.dumps(d).replace("door_left", oid)
     d = json.loads(text)
     d["name"] = "Door " + oid
-    d["position"] = position
+    d["position"] = near(position)
     return d
 
 
@@ -196,7 +204,7 @@ def levels():
         marker("rival", "Rival", "RangerTraining", "Blue", [-9, 0, 6], 160),
     ], [
         step("duel_start", "AgentSetStateFlowElement", Atomic=True, _state=True, _authoring=ref("rival")),
-        step("duel", "DuelScoreFlowElement", ObjectiveDescriptionKey="Game_Objective_Duel", TargetScore=300,
+        step("duel", "DuelScoreFlowElement", ObjectiveDescriptionKey="Game_Objective_Duel", TargetScore=250,
              _dummyAuthorings=[ref("d1"), ref("d2"), ref("d3")]),
     ], [copy.deepcopy(death), cond("fail_duel", "TrainingDuelFailElement", TargetScore=600)])
 
@@ -253,9 +261,9 @@ def levels():
     # 8: a gate only heavy arrows break; the defenders behind it.
     out[8] = level(8, walls(), [
         marker("gate", "Gate", "DestructableGate", "Red", [0, 0, 22]),
-        red("Ranger", "archer8", [-6, 0, 30]),
-        red("PaladinArmored", "armored8", [4, 0, 30]),
-        red("Paladin", "inf8", [0, 0, 32]),
+        red("Ranger", "archer8", [-10, 0, 30]),
+        red("PaladinArmored", "armored8", [10, 0, 30]),
+        red("Paladin", "inf8", [7, 0, 34]),
     ], [
         step("gate_hit", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Gate",
              _hitTargets=[{"Authorings": [ref("gate")], "Kill": True, "Key": "Game_Objective_GateName"}]),
