@@ -32,10 +32,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 
+#include "engine/core/Log.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include "engine/core/Log.h"
 #include <limits>
 
 namespace Game::Campaign {
@@ -65,6 +65,7 @@ struct BotState {
   bool MouseKnown = false;
   Engine::KeyCode Held = Engine::KeyCode::None;
   double EndedAt = -1.0;
+  float LastHealth = 0.0f;
   int64_t Shots = 0;
   int64_t Hits = 0;
 };
@@ -172,14 +173,16 @@ std::shared_ptr<Models::DestructibleModel> PickTarget(const Engine::Vector3& eye
     if (!Alive(model) || model->Side.Value() != Models::Side::Red) continue;
     if (std::dynamic_pointer_cast<Models::PlayerModel>(model)) continue;
     // A dummy lying down cannot be hit until it stands again.
-    if (auto dummy = std::dynamic_pointer_cast<Models::DummyTargetModel>(model); dummy && dummy->IsDown) continue;
+    if (auto dummy = std::dynamic_pointer_cast<Models::DummyTargetModel>(model); dummy && dummy->IsDown)
+      continue;
     const Engine::Vector3 point = AimPoint(*model);
     if (!Visible(eye, point, *model)) continue;
     float score = glm::distance(eye, point);
     if (auto* human = dynamic_cast<Views::HumanView*>(model->View())) {
       const bool ranged = human->RangedAttackPos.Get() != nullptr;
       score -= ranged ? 200.0f : 100.0f;
-    } else if (model->Health() < model->MaxHealth && !std::dynamic_pointer_cast<Models::DummyTargetModel>(model)) {
+    } else if (model->Health() < model->MaxHealth &&
+               !std::dynamic_pointer_cast<Models::DummyTargetModel>(model)) {
       // A practice target already hit counts once; the untouched ones come first.
       score += 500.0f;
     }
@@ -236,6 +239,9 @@ void Play(BotState& bot) {
   bot.SwitchWait -= dt;
   bot.DodgeWait -= dt;
   const Engine::Vector3 eye = camera->GetTransform()->Position();
+  // A hit on the player shakes the view and breaks the draw: aim again once it settles.
+  if (player->Health() < bot.LastHealth) bot.Wait = std::max(bot.Wait, 0.6f);
+  bot.LastHealth = player->Health();
 
   // Duck under an enemy arrow that is close and coming this way.
   if (aim->DodgeEnabled() && bot.DodgeWait <= 0.0f)
@@ -292,9 +298,10 @@ void Play(BotState& bot) {
       Press(bot, Engine::KeyCode::Space);
       bot.Wait = 0.35f;
       if (std::getenv("QUIVER_BOT_DEBUG"))
-        Engine::Log::Info("bot: shot at '{}' {:.1f} m, point ({:.1f},{:.1f},{:.1f}) eye ({:.1f},{:.1f},{:.1f}) heading {:.1f} pitch {:.1f}",
-                          bot.Target->View()->GetGameObject()->Name, glm::distance(eye, point), point.x, point.y, point.z,
-                          eye.x, eye.y, eye.z, bot.Heading, bot.Pitch);
+        Engine::Log::Info("bot: shot at '{}' {:.1f} m, point ({:.1f},{:.1f},{:.1f}) eye "
+                          "({:.1f},{:.1f},{:.1f}) heading {:.1f} pitch {:.1f}",
+                          bot.Target->View()->GetGameObject()->Name, glm::distance(eye, point), point.x,
+                          point.y, point.z, eye.x, eye.y, eye.z, bot.Heading, bot.Pitch);
     }
     return;
   }
