@@ -65,6 +65,15 @@ struct BotState {
   bool MouseKnown = false;
   Engine::KeyCode Held = Engine::KeyCode::None;
   double EndedAt = -1.0;
+  // Aim corrections learnt from where the last arrows crossed their target's distance (degrees),
+  // as a person corrects for the bow's sway and the arrow's offset from the eye.
+  float HeadingFix = 0.0f;
+  float PitchFix = 0.0f;
+  std::shared_ptr<Models::ArrowModel> Tracked;
+  Engine::Vector3 TrackFrom{0.0f};
+  Engine::Vector3 TrackAt{0.0f};
+  bool Tracking = false;
+  Engine::Vector3 TrackStart{0.0f};
   float LastHealth = 0.0f;
   int64_t Shots = 0;
   int64_t Hits = 0;
@@ -227,6 +236,45 @@ void PublishCounters(const BotState& bot, const Game::Scenario::Scenario* scenar
   Engine::RunStats::Set("stars", stars);
 }
 
+// Follows the last arrow shot; where it crosses the target's distance says how far off the aim was.
+void Correct(BotState& bot, const std::shared_ptr<Models::PlayerModel>& player) {
+  Game::Core::GameCore* core = Game::Core::GameCore::Instance();
+  if (!bot.Tracking || !core) return;
+  if (!bot.Tracked) {
+    // The one just shot is the player's arrow nearest the bow, a few metres out at most.
+    float nearest = 4.0f;
+    for (const auto& entry : core->ModelRegistry()) {
+      auto arrow = std::dynamic_pointer_cast<Models::ArrowModel>(entry);
+      if (!arrow || !arrow->IsInUse() || arrow->Owner != player || !arrow->Transform()) continue;
+      const float d = glm::distance(arrow->Transform()->Position(), bot.TrackFrom);
+      if (d < nearest) {
+        nearest = d;
+        bot.Tracked = arrow;
+      }
+    }
+    if (bot.Tracked) bot.TrackStart = bot.Tracked->Transform()->Position();
+    return;
+  }
+  if (!bot.Tracked->IsInUse() || !bot.Tracked->Transform()) {
+    bot.Tracked.reset();
+    bot.Tracking = false;
+    return;
+  }
+  const Engine::Vector3 p = bot.Tracked->Transform()->Position();
+  if (p == bot.TrackStart) return; // not launched yet
+  const Engine::Vector3 want = bot.TrackAt - bot.TrackFrom, got = p - bot.TrackFrom;
+  const float wantFlat = glm::length(Engine::Vector2(want.x, want.z));
+  const float gotFlat = glm::length(Engine::Vector2(got.x, got.z));
+  if (gotFlat < wantFlat * 0.97f) return;
+  const float headingError = Engine::Mathf::DeltaAngle(std::atan2(want.x, want.z) * Engine::Mathf::Rad2Deg,
+                                                       std::atan2(got.x, got.z) * Engine::Mathf::Rad2Deg);
+  const float pitchError = std::atan2(p.y - bot.TrackAt.y, std::max(1.0f, wantFlat)) * Engine::Mathf::Rad2Deg;
+  bot.HeadingFix = std::clamp(bot.HeadingFix - headingError * 0.7f, -4.0f, 4.0f);
+  bot.PitchFix = std::clamp(bot.PitchFix + pitchError * 0.7f, -4.0f, 4.0f);
+  bot.Tracked.reset();
+  bot.Tracking = false;
+}
+
 void Play(BotState& bot) {
   auto* aim = Engine::FindObjectOfType<Game::Aim::AimController>();
   Engine::Camera* camera = Engine::Camera::Main();
@@ -243,6 +291,7 @@ void Play(BotState& bot) {
   if (player->Health() < bot.LastHealth) bot.Wait = std::max(bot.Wait, 0.6f);
   bot.LastHealth = player->Health();
 
+  Correct(bot, player);
   // Duck under an enemy arrow that is close and coming this way.
   if (aim->DodgeEnabled() && bot.DodgeWait <= 0.0f)
     if (Game::Core::GameCore* core = Game::Core::GameCore::Instance())
@@ -288,7 +337,9 @@ void Play(BotState& bot) {
   bot.Heading = std::atan2(flat.x, flat.z) * Engine::Mathf::Rad2Deg;
   // The arrow leaves from the bow's mount, a little off the eye.
   Engine::Transform* mount = bow ? bow->_arrowMountPoint.Get() : nullptr;
-  bot.Pitch = -ElevationFor(mount ? mount->Position() : eye, point, speed);
+  const Engine::Vector3 from = mount ? mount->Position() : eye;
+  bot.Pitch = -ElevationFor(from, point, speed) + bot.PitchFix;
+  bot.Heading += bot.HeadingFix;
 
   const Engine::Vector3 euler = camera->GetTransform()->EulerAngles();
   const float dh = Engine::Mathf::DeltaAngle(euler.y, bot.Heading);
@@ -297,6 +348,10 @@ void Play(BotState& bot) {
     if (aim->IsAiming && aim->AimProgress() >= 1.0f && aim->Cooldown <= 0.0f) {
       Press(bot, Engine::KeyCode::Space);
       bot.Wait = 0.35f;
+      bot.Tracking = true;
+      bot.Tracked.reset();
+      bot.TrackFrom = from;
+      bot.TrackAt = point;
       if (std::getenv("QUIVER_BOT_DEBUG"))
         Engine::Log::Info("bot: shot at '{}' {:.1f} m, point ({:.1f},{:.1f},{:.1f}) eye "
                           "({:.1f},{:.1f},{:.1f}) heading {:.1f} pitch {:.1f}",
@@ -323,6 +378,9 @@ void Frame() {
   if (scene != bot.Scene) {
     bot.Scene = scene;
     bot.Target.reset();
+    bot.Tracked.reset();
+    bot.Tracking = false;
+    bot.HeadingFix = bot.PitchFix = 0.0f;
     bot.EndedAt = -1.0;
     Subscribe(bot);
   }

@@ -94,6 +94,8 @@ def base_scene(look):
         copy.deepcopy(KIT["Trajectory"]),
         copy.deepcopy(KIT["Camera Manager"]),
         {"name": "Level Interface", "template": "UI/LevelPanels"},
+        # The arrow switcher: one slot per arrow kind the player carries (1/2/3, Q/E, the wheel).
+        {"name": "Arrow Switcher", "components": [comp("Views.ArrowSwitcherView")]},
     ]
     aim = copy.deepcopy(KIT["Aim"])
     for c in aim["components"]:
