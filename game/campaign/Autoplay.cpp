@@ -1,5 +1,7 @@
 #include "game/campaign/Autoplay.h"
 
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/aiming/AimController.h"
 #include "game/aiming/Bow.h"
 #include "game/aiming/CameraManager.h"
@@ -15,6 +17,7 @@
 #include "game/scenario/Scenario.h"
 #include "game/scenario/ScenarioHooks.h"
 #include "game/services/InterlevelData.h"
+#include "game/ui/hud/MapFlowView.h"
 #include "game/views/HumanView.h"
 #include "game/world/DestructibleElement.h"
 
@@ -75,6 +78,7 @@ struct BotState {
   bool Tracking = false;
   Engine::Vector3 TrackStart{0.0f};
   float LastHealth = 0.0f;
+  bool MouseDown = false;
   int64_t Shots = 0;
   int64_t Hits = 0;
 };
@@ -292,6 +296,23 @@ void Play(BotState& bot) {
   bot.LastHealth = player->Health();
 
   Correct(bot, player);
+  // A map piece waits for its Next button: click it as a person would.
+  if (bot.MouseDown) {
+    Engine::InputFeed::MouseButton(0, false);
+    bot.MouseDown = false;
+    return;
+  }
+  for (auto* map : Engine::FindObjectsOfType<UI::MapFlowView>()) {
+    Engine::Button* next = map->_nextButton.Get();
+    if (!next || !next->GetGameObject()->ActiveInHierarchy() || !next->IsInteractable()) continue;
+    auto* rect = next->GetGameObject()->GetComponent<Engine::RectTransform>();
+    if (!rect) continue;
+    bot.Mouse = rect->ScreenRect().center();
+    Engine::InputFeed::MouseMoved(bot.Mouse);
+    Engine::InputFeed::MouseButton(0, true);
+    bot.MouseDown = true;
+    return;
+  }
   // Duck under an enemy arrow that is close and coming this way.
   if (aim->DodgeEnabled() && bot.DodgeWait <= 0.0f)
     if (Game::Core::GameCore* core = Game::Core::GameCore::Instance())
@@ -352,11 +373,6 @@ void Play(BotState& bot) {
       bot.Tracked.reset();
       bot.TrackFrom = from;
       bot.TrackAt = point;
-      if (std::getenv("QUIVER_BOT_DEBUG"))
-        Engine::Log::Info("bot: shot at '{}' {:.1f} m, point ({:.1f},{:.1f},{:.1f}) eye "
-                          "({:.1f},{:.1f},{:.1f}) heading {:.1f} pitch {:.1f}",
-                          bot.Target->View()->GetGameObject()->Name, glm::distance(eye, point), point.x,
-                          point.y, point.z, eye.x, eye.y, eye.z, bot.Heading, bot.Pitch);
     }
     return;
   }

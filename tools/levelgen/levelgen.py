@@ -148,13 +148,15 @@ def levels():
 
     # 1: the tutorial - look and shoot, switch arrows, dodge training arrows, the slider.
     out[1] = level(1, walls() + [
-        {"name": "Dodge Counter", "position": [1.2, 6.5, 0.5], "components": [
-            comp("Engine.BoxCollider", Size=[1.2, 2.5, 1.2], IsTrigger=True), comp("ViewHelpers.DodgeCounter")]},
+        # The trainer's arrows fly past the player's right shoulder to the dummy behind; the
+        # counter's volume beside the player counts each one that passes.
+        {"name": "Dodge Counter", "position": [2.5, 6.5, 0.0], "components": [
+            comp("Engine.BoxCollider", Size=[5, 6, 4], IsTrigger=True), comp("ViewHelpers.DodgeCounter")]},
     ], [
         marker("target_a", "Target A", "ArcheryTarget", "Red", [-3, 0, 12]),
         marker("target_b", "Target B", "ArcheryTarget", "Red", [4, 0, 16]),
-        marker("dummy", "Dummy", "DummyTarget", "Red", [0, 0, 20]),
-        marker("trainer", "Trainer", "RangerTraining", "Red", [6, 0, 14], 200),
+        marker("vase", "Vase", "Vase", "Red", [0, 0, 20]),
+        marker("trainer", "Trainer", "RangerTraining", "Blue", [6, 0, 14], 200),
         marker("dodge_dummy", "Dodge Dummy", "DummyTarget", "Blue", [2, 6.0, -3]),
     ], [
         step("tut_look_hit", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Targets", Blink=True,
@@ -175,8 +177,8 @@ def levels():
         step("tut_slider_wait", "WaitFlowElement", _waitDuration=2),
         step("tut_slider", "TutorialFlowElement", _showPanel=True, _infoKey="Tutorial_Info_Slider",
              _subFlowElement=ref("tut_slider_wait")),
-        step("tut_dummy", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Dummy",
-             _hitTargets=[{"Authorings": [ref("dummy")], "Kill": True, "Key": "Game_Objective_DummyName"}]),
+        step("tut_vase", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Vases",
+             _hitTargets=[{"Authorings": [ref("vase")], "Kill": True, "Key": "Game_Objective_VaseName"}]),
     ], [cond("fail_never", "FlowCompletedElement")],
         subs=("tut_look_hit", "tut_switch_hit", "tut_dodge_count", "tut_slider_wait"))
 
