@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string_view>
@@ -81,15 +80,6 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
   cli.add_option("--ui-dump", options.UiDump,
                  "At the end of the run, write every canvas's widget tree as JSON to FILE");
   cli.add_flag("--fullscreen", options.FullScreen, "Start in full screen (F11 toggles it)");
-  cli.add_option("--window-size", options.WindowSize, "Window (and headless screen) size as WIDTHxHEIGHT")
-      ->check([](const std::string& text) {
-        int w = 0, h = 0;
-        char x = 0;
-        return std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w > 0 &&
-                       h > 0
-                   ? std::string()
-                   : std::string("expected WIDTHxHEIGHT, e.g. 2340x1080");
-      });
   cli.add_option("--quality", options.Quality, "Graphics quality for this run: Low, Medium or High")
       ->check(CLI::IsMember({"Low", "Medium", "High"}));
   cli.add_flag("--print-settings", options.PrintSettings, "Print the settings file as JSON and exit");

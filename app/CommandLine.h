@@ -16,14 +16,13 @@ struct Options {
   std::string Screenshot;
   std::string SafeArea;
   std::string Input;
+  std::string UiDump;
+  bool FullScreen = false;
+  // Low, Medium or High: the graphics quality for this run, over the stored setting.
+  std::string Quality;
   // --window WIDTHxHEIGHT: the window (and, headless, the screen) size in pixels.
   int WindowWidth = 1280;
   int WindowHeight = 720;
-  std::string UiDump;
-  bool FullScreen = false;
-  std::string WindowSize;
-  // Low, Medium or High: the graphics quality for this run, over the stored setting.
-  std::string Quality;
   bool PrintSettings = false;
   bool PrintProfile = false;
   // --validate: check the game's data and leave.

@@ -133,9 +133,9 @@ int main(int argc, char** argv) {
   platform.Width = options.WindowWidth;
   platform.Height = options.WindowHeight;
   platform.InputScript = options.Input;
-  if (!options.WindowSize.empty())
-    std::sscanf(options.WindowSize.c_str(), "%dx%d", &platform.Width, &platform.Height);
   if (!Engine::Platform::Start(platform)) return 2;
+  if (options.FullScreen) Engine::Screen::SetFullScreen(true);
+  if (options.FixedDelta > 0.0) Engine::SceneManager::SetWaitForBackgroundReads(true);
   if (Engine::RenderQuality::Override()) {
     // The quality asked for on the command line also caps the render resolution for the run.
     int width = 0, height = 0;
@@ -143,8 +143,6 @@ int main(int argc, char** argv) {
                                                       Engine::Screen::WindowHeight(), width, height);
     Engine::Screen::SetResolution(width, height);
   }
-  if (options.FullScreen) Engine::Screen::SetFullScreen(true);
-  if (options.FixedDelta > 0.0) Engine::SceneManager::SetWaitForBackgroundReads(true);
   if (!Engine::SceneManager::LoadScene(scene)) {
     Engine::Application::Shutdown();
     Engine::Platform::Stop();

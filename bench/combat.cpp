@@ -16,8 +16,10 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/RunStats.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -127,6 +129,52 @@ void BM_PhysicsStepSixtyArrowsThirtySoldiers(benchmark::State& state) {
   state.counters["in_flight"] = static_cast<double>(flying.size());
 }
 BENCHMARK(BM_PhysicsStepSixtyArrowsThirtySoldiers)->Unit(benchmark::kMicrosecond);
+
+// 60 arrows skid over a deflecting floor among 30 soldiers: contacts reach the arrows every step
+// and are turned away (a deflector never stops an arrow), so the steady cost of contact handling.
+void BM_PhysicsStepArrowsGlancingOffADeflector(benchmark::State& state) {
+  CombatLevel level(30);
+  auto* floor = Engine::GameObject::Create("Deflector Floor");
+  floor->Layer = Engine::Layers::NameToLayer("Deflector");
+  floor->GetTransform()->SetPosition(Vector3(0, 60.0f, 0));
+  floor->AddComponent<Engine::BoxCollider>()->Size = Vector3(400, 1, 400);
+  auto arrows = StandardArrows();
+  std::vector<std::shared_ptr<Models::ArrowModel>> flying;
+  auto launchAll = [&] {
+    for (auto& arrow : flying) arrow->Release();
+    flying.clear();
+    for (int i = 0; i < 60; ++i) {
+      const Vector3 from(static_cast<float>(i % 12) * 1.5f - 9.0f, 60.8f, static_cast<float>(i / 12) * 2.0f);
+      flying.push_back(Game::Arrow::ArrowLauncher::Launch(arrows, level.Player, Side::Blue, from,
+                                                          Vector3(0, -0.05f, 1), 10.0f));
+    }
+  };
+  launchAll();
+  for (int i = 0; i < 20; ++i) Engine::Application::Frame(Step);
+  const long long contactsBefore = Engine::RunStats::Get("contacts");
+  const long long before = BenchSupport::Allocations.load();
+  long long paused = 0;
+  int steps = 0;
+  for (auto _ : state) {
+    Engine::Application::Frame(Step);
+    if (++steps % 200 == 0) {
+      state.PauseTiming();
+      const long long pausedFrom = BenchSupport::Allocations.load();
+      launchAll();
+      for (int i = 0; i < 5; ++i) Engine::Application::Frame(Step);
+      paused += BenchSupport::Allocations.load() - pausedFrom;
+      state.ResumeTiming();
+    }
+  }
+  ReportAllocations(state, before, paused);
+  state.counters["contacts/step"] =
+      benchmark::Counter(static_cast<double>(Engine::RunStats::Get("contacts") - contactsBefore) /
+                         static_cast<double>(state.iterations()));
+  long long stuck = 0;
+  for (auto& arrow : flying) stuck += arrow->IsHit() ? 1 : 0;
+  state.counters["stuck"] = static_cast<double>(stuck);
+}
+BENCHMARK(BM_PhysicsStepArrowsGlancingOffADeflector)->Unit(benchmark::kMicrosecond);
 
 // The same level, the arrows aimed into the soldiers: steps include contacts that stick arrows,
 // hit zones, damage and score. Dead soldiers are made whole again and stuck arrows shot again

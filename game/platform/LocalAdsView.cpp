@@ -217,7 +217,10 @@ void LocalAdsView::Close() {
 }
 
 void LocalAdsView::ShowControls() {
-  ShowContainer(_playbackContainer.Get(), _playbackFade.Get(), _playbackTween);
+  // Held touches ask every frame; the fade-in starts once, the fade-out timer starts over.
+  auto* controls = _playbackContainer.Get();
+  if (!controls || !controls->ActiveSelf())
+    ShowContainer(_playbackContainer.Get(), _playbackFade.Get(), _playbackTween);
   _controlsFadeOut.Dispose();
   _controlsFadeOut = Engine::Scheduler::Main().Timer(
       _fadeDuration, [this] { HideContainer(_playbackContainer.Get(), _playbackFade.Get(), _playbackTween); },
@@ -227,12 +230,16 @@ void LocalAdsView::ShowControls() {
 void LocalAdsView::Update() {
   const bool playing = IsClipPlaying();
   if (auto* text = _coundownText.Get()) {
+    // The text changes once a second; it is formatted only then.
+    long long seconds = -1;
     if (playing)
-      text->SetText(WholeSeconds(_videoPlayer->Length() - _videoPlayer->Time()));
+      seconds = std::llround(std::max(0.0, _videoPlayer->Length() - _videoPlayer->Time()));
     else if (_fallbackTimer > 0.0f)
-      text->SetText(WholeSeconds(_fallbackTimer));
-    else
-      text->SetText("");
+      seconds = std::llround(_fallbackTimer);
+    if (seconds != _shownSeconds || text->GetText().empty() != (seconds < 0)) {
+      _shownSeconds = seconds;
+      text->SetText(seconds < 0 ? std::string() : WholeSeconds(static_cast<double>(seconds)));
+    }
   }
   if (Engine::Input::TouchCount() > 0 && (playing || _fallbackTimer > 0.0f)) ShowControls();
   // Game time on purpose: with the game paused the countdown of an image-only ad stands still

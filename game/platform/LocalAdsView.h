@@ -111,6 +111,7 @@ private:
   bool _isVideoCompleted = false;
   float _fallbackImageDuration = 0.0f;
   float _fallbackTimer = -1.0f;
+  long long _shownSeconds = -2; // the countdown's shown value (-1: empty)
   std::shared_ptr<Engine::Texture> _renderTarget;
   Engine::Disposable _fallbackEnd;
   Engine::Disposable _controlsFadeOut;

@@ -65,7 +65,16 @@ void RangeWalkers::Reflect(Engine::TypeBuilder<RangeWalkers>& type) {
 }
 
 void RangeWalkers::Update() {
-  for (Views::HumanView* soldier : Engine::FindObjectsOfType<Views::HumanView>()) {
+  // The soldiers are looked up now and then, not every frame: pooled ones come and go rarely.
+  if (_refresh-- <= 0) {
+    _soldiers.clear();
+    for (Views::HumanView* soldier : Engine::FindObjectsOfType<Views::HumanView>())
+      _soldiers.emplace_back(soldier);
+    _refresh = 60;
+  }
+  for (const Engine::Ref<Views::HumanView>& ref : _soldiers) {
+    Views::HumanView* soldier = ref.Get();
+    if (!soldier) continue;
     Engine::NavMeshAgent* agent = soldier->NavigationAgent();
     if (!agent || !agent->Enabled() || !agent->IsOnNavMesh()) continue;
     if (!Alive(soldier)) {

@@ -9,6 +9,9 @@
 
 #include <vector>
 
+namespace Views {
+class HumanView;
+}
 namespace Engine {
 class Transform;
 template <class T> class TypeBuilder;
@@ -23,9 +26,17 @@ public:
   float HalfWidth = 12.0f;
   float Speed = 1.5f;
 
+  RangeWalkers() = default;
+  RangeWalkers(const RangeWalkers& other)
+      : Behaviour(other), HalfWidth(other.HalfWidth), Speed(other.Speed) {}
+
   void Update() override;
 
   static void Reflect(Engine::TypeBuilder<RangeWalkers>& type);
+
+private:
+  std::vector<Engine::Ref<Views::HumanView>> _soldiers;
+  int _refresh = 0;
 };
 
 // Counts the run for the closing summary: shots, hits, headshots, follow_camera, score.

@@ -77,13 +77,14 @@ void TargetIndicator::LateUpdate() {
   if (length > 0.0f) d /= length;
   const float dr = glm::dot(d, c->Right());
   const float du = glm::dot(d, c->Up());
-  const Engine::Vector2 canvas = _canvasRect->Size();
-  const float a = (v.x - 0.5f) * canvas.x + NoDivisionByZero;
-  const float b = (v.y - 0.5f) * canvas.y + NoDivisionByZero;
-  // Where the line from the centre towards the target meets the border rectangle; the camera axes
-  // give the side, which also holds for targets behind the camera (whose viewport point mirrors).
-  float x = (du > 0.0f ? _borderY : -_borderY) * a / b;
-  float y = (dr > 0.0f ? _borderX : -_borderX) * b / a;
+  // Where the line from the centre towards the target meets the border rectangle. For a target in
+  // front, the camera-space direction (dr, du) points the same way as the target's place on the
+  // screen; unlike that place it is not mirrored for a target behind the camera, and a target level
+  // with the camera still gets the right side.
+  const float a = dr + NoDivisionByZero;
+  const float b = du + NoDivisionByZero;
+  float x = (du >= 0.0f ? _borderY : -_borderY) * a / b;
+  float y = (dr >= 0.0f ? _borderX : -_borderX) * b / a;
   x = std::clamp(x, -std::abs(_borderX), std::abs(_borderX));
   y = std::clamp(y, -std::abs(_borderY), std::abs(_borderY));
   _rect->SetAnchoredPosition({x, y});

@@ -203,6 +203,29 @@ TEST_F(ShotPathTest, TheLastArrowGoesAndAnEmptyQuiverSkipsTheShot) {
   EXPECT_EQ(Launched.size(), 2u);
 }
 
+TEST_F(ShotPathTest, AnArrowKindThePoolCannotGiveIsNotShotAndNotSpent) {
+  Load(Layout{});
+  Count();
+  int skipped = 0;
+  Bow()->OnLaunchSkipped.AddListener([&skipped] { ++skipped; });
+  // The test pool has no row for training arrows.
+  auto training = std::make_shared<Items::Arrow>("TrainingArrow", 3, 0);
+  Bow()->SetArrow(training);
+  WaitForFullDraw();
+  Aim->OnShootButton();
+  StepPhysics(1);
+  EXPECT_TRUE(Launched.empty());
+  EXPECT_EQ(skipped, 1);
+  EXPECT_EQ(training->Amount.Value(), 3);
+  EXPECT_TRUE(Log.ContainsPart("the shot is skipped"));
+  // The next shot with a kind the pool has goes as usual.
+  Bow()->SetArrow(Player()->CurrentArrow.Value());
+  Seconds(1.5);
+  Aim->OnShootButton();
+  StepPhysics(1);
+  EXPECT_EQ(Launched.size(), 1u);
+}
+
 TEST_F(ShotPathTest, MouseAndKeysTurnTheViewAndShoot) {
   Layout layout;
   layout.Desktop = true;

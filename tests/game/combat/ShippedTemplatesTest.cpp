@@ -28,7 +28,7 @@ class ShippedTemplatesTest : public CombatTest {
 protected:
   void SetUp() override {
     CombatTest::SetUp();
-    Engine::Resources::SetRoots({QUIVER_ASSETS_DIR});
+    Engine::Resources::SetRoots({QUIVER_ASSETS_DIR, QUIVER_GENERATED_ASSETS_DIR});
     Engine::Resources::ClearCache();
     LoadLevel();
     Pool = Game::Pooling::PoolManager::Instance();

@@ -25,25 +25,10 @@ public:
 
 } // namespace Tests
 
-#if __has_include("game/aiming/AimEvents.h")
 #include "game/aiming/AimEvents.h"
 namespace Tests {
 using ControllerStateChangedEvent = Game::Aim::ControllerStateChangedEvent;
 }
-#else
-namespace Tests {
-// Stands in for the aim controls' event in a build without aiming.
-class ControllerStateChangedEvent : public Game::Core::GameEvent {
-public:
-  bool State = false;
-};
-} // namespace Tests
-QUIVER_TYPE(Tests::ControllerStateChangedEvent, "Game.Aim.ControllerStateChangedEvent") {
-  type.Base<Game::Core::GameEvent>();
-  type.Creates<Game::Core::GameEvent>();
-  type.Field("State", &Tests::ControllerStateChangedEvent::State);
-}
-#endif
 
 QUIVER_TYPE(Tests::StepProbeEvent, "Tests.StepProbeEvent") {
   type.Base<Game::Core::GameEvent>();

@@ -66,7 +66,7 @@ TEST_F(LoadingScreenTest, ALevelShowsItsPictureAndTextsAndWaitsForTheStartButton
 }
 
 TEST_F(LoadingScreenTest, ALevelWithoutPictureOrTextsKeepsThePlainBackgroundAndStillStarts) {
-  Data().NextScene = "Second"; // a scene of the test assets: no loading picture, no string-table entries
+  Data().NextScene = "UnlistedLevel"; // a test scene: no loading picture, no string-table entries
   Open("LoadingScene", 1);
   auto* screen = Screen();
   EXPECT_EQ(screen->BackgroundImage->GetSprite(), nullptr);
@@ -75,7 +75,7 @@ TEST_F(LoadingScreenTest, ALevelWithoutPictureOrTextsKeepsThePlainBackgroundAndS
   WaitForReady();
   Tap("Safe Area/Start Button");
   StepFrames(1);
-  EXPECT_EQ(Engine::SceneManager::ActiveScene()->Name(), "Second");
+  EXPECT_EQ(Engine::SceneManager::ActiveScene()->Name(), "UnlistedLevel");
 }
 
 TEST_F(LoadingScreenTest, AnUnknownTargetFallsBackToTheMenuWithOneError) {
