@@ -83,7 +83,7 @@ def base_scene(look):
         copy.deepcopy(KIT["Sun"]),
         box("Ground", [0, -0.5, 18], [70, 1, 70], "RangeGrass", nav=True),
         copy.deepcopy(KIT["Tower"]),
-        {"name": "Player", "id": "player", "position": [0, 6.5, 0], "rotation": [7, 0, 0],
+        {"name": "Player", "id": "player", "position": [0, 6.5, 1.3], "rotation": [7, 0, 0],
          "components": [comp("Game.Core.ModelAuthoring", Side="Blue", PoolableType="Player")]},
         copy.deepcopy(KIT["EventSystem"]),
         {"name": "Menu Services", "components": [comp("UI.MenuServices")]},
