@@ -57,8 +57,7 @@ std::vector<Picture> AllPictures() {
       {"UI/Map", 2000, 900, DrawMap},
       {"UI/MenuBackground", 1600, 900, DrawMenuBackground},
   };
-  // One loading picture per campaign level (twelve).
-  for (int i = 0; i < 12; ++i)
+  for (int i = 0; i < 10; ++i)
     list.push_back({"UI/LoadingScreens/Level" + std::to_string(i + 1), 1280, 720,
                     [i](Canvas& c) { DrawLandscape(c, i); }});
   return list;
