@@ -137,8 +137,8 @@ float ElevationFor(const Engine::Vector3& from, const Engine::Vector3& to, float
   const Engine::Vector3 along = flat / distance;
   const float dt = Engine::Time::FixedDeltaTime() > 0.0f ? Engine::Time::FixedDeltaTime() : 0.02f;
   const Engine::Vector3 gravity = Engine::Physics::Gravity();
-  float best = 0.0f, bestError = std::numeric_limits<float>::max();
-  for (float elevation = -45.0f; elevation <= 45.0f; elevation += 0.1f) {
+  // Height error of one elevation where its path crosses the target's distance.
+  const auto errorAt = [&](float elevation) {
     const float r = elevation * Engine::Mathf::Deg2Rad;
     const Engine::Vector3 direction = along * std::cos(r) + Engine::Vector3(0.0f, std::sin(r), 0.0f);
     Engine::Vector3 v =
@@ -147,20 +147,27 @@ float ElevationFor(const Engine::Vector3& from, const Engine::Vector3& to, float
     for (int i = 0; i < 600; ++i) {
       const Engine::Vector3 next = p + v * dt;
       if (glm::dot(next - from, along) >= distance) {
-        // Height where the path crosses the target's distance.
         const float t = (distance - glm::dot(p - from, along)) / std::max(1e-4f, glm::dot(next - p, along));
-        const float height = p.y + (next.y - p.y) * t;
-        const float error = std::fabs(height - to.y);
-        if (error < bestError) {
-          bestError = error;
-          best = elevation;
-        }
-        break;
+        return std::fabs(p.y + (next.y - p.y) * t - to.y);
       }
       p = next;
       v = Game::Aim::TrajectoryVisualizer::Step(v, gravity, Game::Aim::Bow::PreviewDrag, dt);
     }
-  }
+    return std::numeric_limits<float>::max();
+  };
+  // A coarse sweep by whole degrees, then tenths around the best of it.
+  float best = 0.0f, bestError = std::numeric_limits<float>::max();
+  for (float elevation = -45.0f; elevation <= 45.0f; elevation += 1.0f)
+    if (const float error = errorAt(elevation); error < bestError) {
+      bestError = error;
+      best = elevation;
+    }
+  const float coarse = best;
+  for (float elevation = coarse - 1.0f; elevation <= coarse + 1.0f; elevation += 0.05f)
+    if (const float error = errorAt(elevation); error < bestError) {
+      bestError = error;
+      best = elevation;
+    }
   return best;
 }
 
