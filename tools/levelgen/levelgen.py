@@ -159,8 +159,10 @@ def levels():
         marker("trainer", "Trainer", "RangerTraining", "Blue", [6, 0, 14], 200),
         marker("dodge_dummy", "Dodge Dummy", "DummyTarget", "Blue", [2, 6.0, -3]),
     ], [
+        # Everything a lesson asks for is in play from its start, so nothing can be broken early.
         step("tut_look_hit", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Targets", Blink=True,
-             _hitTargets=[{"Authorings": [ref("target_a")], "Kill": False, "Key": "Game_Objective_Targets"}]),
+             _hitTargets=[{"Authorings": [ref("target_a")], "Kill": False, "Key": "Game_Objective_Targets"},
+                          {"Authorings": [ref("vase")], "Kill": True, "Key": "Game_Objective_VaseName"}]),
         step("tut_look", "TutorialFlowElement", ObjectiveDescriptionKey="Game_Objective_Targets", _showPanel=True,
              _infoKey="Tutorial_Info_Look", _subFlowElement=ref("tut_look_hit")),
         step("tut_switch_hit", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Targets",
@@ -177,8 +179,6 @@ def levels():
         step("tut_slider_wait", "WaitFlowElement", _waitDuration=2),
         step("tut_slider", "TutorialFlowElement", _showPanel=True, _infoKey="Tutorial_Info_Slider",
              _subFlowElement=ref("tut_slider_wait")),
-        step("tut_vase", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Vases",
-             _hitTargets=[{"Authorings": [ref("vase")], "Kill": True, "Key": "Game_Objective_VaseName"}]),
     ], [cond("fail_never", "FlowCompletedElement")],
         subs=("tut_look_hit", "tut_switch_hit", "tut_dodge_count", "tut_slider_wait"))
 
@@ -193,10 +193,9 @@ def levels():
     ], [
         step("practice", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Targets", Blink=True,
              _hitTargets=[{"Authorings": [ref("t1"), ref("t2")], "Kill": False, "Key": "Game_Objective_Targets"},
-                          {"Authorings": [ref("t3"), ref("t4")], "Kill": False, "Key": "Game_Objective_Targets"}]),
-        step("vases", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Vases",
-             _hitTargets=[{"Authorings": [ref("pot1"), ref("pot2")], "Kill": True, "Key": "Game_Objective_VaseName"}]),
-        step("practice_score", "ScoreFlowElement", ObjectiveDescriptionKey="Game_Objective_Score", TargetScore=150),
+                          {"Authorings": [ref("t3"), ref("t4")], "Kill": False, "Key": "Game_Objective_Targets"},
+                          {"Authorings": [ref("pot1"), ref("pot2")], "Kill": True, "Key": "Game_Objective_VaseName"}]),
+        step("practice_score", "ScoreFlowElement", ObjectiveDescriptionKey="Game_Objective_Score", TargetScore=60),
     ], [cond("fail_death", "PlayerDeathEndScenarioStateElement")],
         [cond("win_score", "ScoreSuccessElement", _score=100000)])
 
