@@ -183,7 +183,7 @@ bool Visible(const Engine::Vector3& eye, const Engine::Vector3& point,
 
 // The most urgent target the bot can see: soldiers first (bowmen before swordsmen, the nearest
 // first), then objects, the nearest first.
-std::shared_ptr<Models::DestructibleModel> PickTarget(const Engine::Vector3& eye) {
+std::shared_ptr<Models::DestructibleModel> PickTarget(const Engine::Vector3& eye, bool hiddenToo) {
   Game::Core::GameCore* core = Game::Core::GameCore::Instance();
   if (!core) return nullptr;
   std::shared_ptr<Models::DestructibleModel> best;
@@ -196,7 +196,7 @@ std::shared_ptr<Models::DestructibleModel> PickTarget(const Engine::Vector3& eye
     if (auto dummy = std::dynamic_pointer_cast<Models::DummyTargetModel>(model); dummy && dummy->IsDown)
       continue;
     const Engine::Vector3 point = AimPoint(*model);
-    if (!Visible(eye, point, *model)) continue;
+    if (!hiddenToo && !Visible(eye, point, *model)) continue;
     float score = glm::distance(eye, point);
     if (auto* human = dynamic_cast<Views::HumanView*>(model->View())) {
       const bool ranged = human->RangedAttackPos.Get() != nullptr;
@@ -336,7 +336,9 @@ void Play(BotState& bot) {
 
   if (!Alive(bot.Target) || bot.Wait <= 0.0f) {
     if (bot.Wait > 0.0f) return;
-    bot.Target = PickTarget(eye);
+    // With nothing in sight, a lobbed arrow may still find one behind cover.
+    bot.Target = PickTarget(eye, false);
+    if (!bot.Target) bot.Target = PickTarget(eye, true);
     bot.Wait = 0.0f;
     if (!bot.Target) return;
   }
