@@ -84,6 +84,14 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
       ->check(CLI::IsMember({"Low", "Medium", "High"}));
   cli.add_flag("--print-settings", options.PrintSettings, "Print the settings file as JSON and exit");
   cli.add_flag("--print-profile", options.PrintProfile, "Print the deciphered profile as JSON and exit");
+  cli.add_flag("--validate", options.Validate,
+               "Check every scene, template and data table, print one line per fault and exit (1 when any)");
+  CLI::Option* autoplay =
+      cli.add_option("--autoplay", options.Autoplay,
+                     "Let the bot play the level (\"play\", the default) or stand still (\"idle\")")
+          ->expected(0, 1)
+          ->check(CLI::IsMember({"play", "idle"}));
+  cli.add_option("--record", options.Record, "Write every frame's input to FILE in the --input format");
   cli.add_option("--analytics-url", options.AnalyticsUrl,
                  "Send analytics events to this collector (http or https)")
       ->check([](const std::string& url) {
@@ -109,6 +117,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
     return 2;
   }
   if (!window.empty()) ParseWindowSize(window, options.WindowWidth, options.WindowHeight);
+  // A bare --autoplay plays.
+  if (autoplay->count() > 0 && options.Autoplay.empty()) options.Autoplay = "play";
   return std::nullopt;
 }
 

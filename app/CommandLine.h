@@ -25,6 +25,12 @@ struct Options {
   int WindowHeight = 720;
   bool PrintSettings = false;
   bool PrintProfile = false;
+  // --validate: check the game's data and leave.
+  bool Validate = false;
+  // --autoplay [play|idle]: empty when the player plays.
+  std::string Autoplay;
+  // --record FILE: the run's input, frame by frame, in the --input format.
+  std::string Record;
   // Collector of the analytics events; overrides the data directory's AnalyticsSettings.json.
   std::string AnalyticsUrl;
   // The analytics dependency check reports a failure (for trying the game without analytics).

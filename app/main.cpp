@@ -18,6 +18,9 @@
 #include "game/core/Entry.h"
 #include "game/platform/AnalyticsPlatform.h"
 #include "engine/ui/UiDump.h"
+#include "engine/input/InputRecorder.h"
+#include "game/campaign/Autoplay.h"
+#include "game/campaign/LevelValidator.h"
 #include "game/services/DataReports.h"
 
 #include <fmt/format.h>
@@ -100,6 +103,11 @@ int main(int argc, char** argv) {
 
   // Support commands: read (and on a first run create) the player's files as the game does, print
   // them as JSON and leave.
+  if (options.Validate) {
+    const int exitCode = Game::Campaign::LevelValidator::RunCommand();
+    Engine::Application::Shutdown();
+    return exitCode;
+  }
   if (options.PrintSettings || options.PrintProfile) {
     const int exitCode =
         Utils::Data::DataReports::RunPrintCommand(options.PrintSettings, options.PrintProfile);
@@ -146,6 +154,12 @@ int main(int argc, char** argv) {
   // the boot scene would have started them.
   if (scene != Game::Core::Entry::BootScene) Game::Core::Entry::StartAnalytics();
   ArmCrashTest(options.CrashTest);
+  Game::Campaign::Autoplay::Install(Game::Campaign::Autoplay::ModeFromName(options.Autoplay));
+  if (!options.Record.empty() && !Engine::InputRecorder::Start(options.Record)) {
+    Engine::Application::Shutdown();
+    Engine::Platform::Stop();
+    return 1;
+  }
 
   Engine::Application::RunOptions run;
   run.Frames = screenshot && options.Frames < 0 ? 3 : options.Frames;
@@ -157,6 +171,7 @@ int main(int argc, char** argv) {
   // Events of the last moments (a level that just ended) get a short chance to reach the collector.
   Services::Analytics::AnalyticsPlatform::Flush(3.0);
   // Window runs too: what a run did is worth a line however it was watched.
+  Engine::InputRecorder::Stop();
   PrintSummary(frames);
   Services::Analytics::AnalyticsPlatform::Shutdown();
   Engine::Application::Shutdown();

@@ -199,7 +199,7 @@ TEST_F(ModelConditionsTest, ALevelWithoutAPlayerCountsThePlayerAsDead) {
 }
 
 TEST_F(ModelConditionsTest, ThePlayerGetsTheLevelsArrowsAtTheStart) {
-  LevelIndex = 1; // the shipped table gives level 1 thirty standard arrows and no others
+  LevelIndex = 1; // the shipped table gives level 1 150 standard arrows and no others
   std::vector<std::tuple<std::string, int, int>> arrows;
   auto subscription = Game::Core::MessageBus::OnEvent<Game::Core::AddArrowEvent>().Subscribe(
       [&](const Game::Core::AddArrowEvent& e) { arrows.emplace_back(e.Name, e.Amount, e.Priority); });
@@ -207,7 +207,7 @@ TEST_F(ModelConditionsTest, ThePlayerGetsTheLevelsArrowsAtTheStart) {
   StepFrames(1);
   const std::vector<std::tuple<std::string, int, int>> expected = {{"FireArrow", 99999, 2},
                                                                    {"HeavyArrow", 99999, 1},
-                                                                   {"StandartArrow", 30, 0},
+                                                                   {"StandartArrow", 150, 0},
                                                                    {"FireArrow", 0, 2},
                                                                    {"HeavyArrow", 0, 1}};
   EXPECT_EQ(arrows, expected);
@@ -215,7 +215,7 @@ TEST_F(ModelConditionsTest, ThePlayerGetsTheLevelsArrowsAtTheStart) {
   ASSERT_NE(player, nullptr);
   auto standard = player->FindArrow("StandartArrow");
   ASSERT_NE(standard, nullptr);
-  EXPECT_EQ(standard->Amount.Value(), 30);
+  EXPECT_EQ(standard->Amount.Value(), 150);
   subscription.Dispose();
 }
 

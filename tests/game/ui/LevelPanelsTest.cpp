@@ -29,7 +29,9 @@ protected:
   // Opens a level with a scenario that has ended as given (no game core: nothing plays).
   Game::Scenario::Scenario* OpenEnded(const std::string& level, ScenarioState state, float score, bool ads) {
     Open(level);
-    auto* scenario = Engine::GameObject::Create("Scenario")->AddComponent<Game::Scenario::Scenario>();
+    // The campaign's levels carry their own scenario; it is the one the panels read.
+    auto* scenario = Engine::FindObjectOfType<Game::Scenario::Scenario>();
+    if (!scenario) scenario = Engine::GameObject::Create("Scenario")->AddComponent<Game::Scenario::Scenario>();
     scenario->Score.Value(score);
     scenario->ScenarioState = state;
     scenario->EnableRewardedAds = ads;
@@ -110,12 +112,12 @@ TEST_F(LevelPanelsTest, RestartAndMenuLeaveThroughTheLoadingScene) {
 }
 
 TEST_F(LevelPanelsTest, AWinShowsTheResultScoreStarsAndTheNextLevel) {
-  // Level 2's limits are 500, 1000 and 1500: a score equal to the second earns two stars.
-  OpenEnded("Level2", ScenarioState::Successful, 1000.0f, true);
+  // Level 2's limits are 25, 45 and 62: a score equal to the second earns two stars.
+  OpenEnded("Level2", ScenarioState::Successful, 45.0f, true);
   EXPECT_TRUE(EndGame()->IsShown());
   EXPECT_EQ(EndGame()->ResultText->GetText(), "Victory!");
   EXPECT_EQ(EndGame()->ResultText->GetColor(), (Engine::Color{0, 1, 0, 1}));
-  EXPECT_EQ(EndGame()->ScoreText->GetText(), "Score : 1,000");
+  EXPECT_EQ(EndGame()->ScoreText->GetText(), "Score : 45");
   EXPECT_EQ(WhiteStars(), 2);
   EXPECT_TRUE(Active(EndGame()->NextLevel));
   EXPECT_FALSE(Active(EndGame()->RewardedAdsButton));
@@ -127,7 +129,7 @@ TEST_F(LevelPanelsTest, AWinShowsTheResultScoreStarsAndTheNextLevel) {
 }
 
 TEST_F(LevelPanelsTest, WinningTheLastLevelHidesTheNextLevelButton) {
-  OpenEnded("Level10", ScenarioState::Successful, 99999.0f, false);
+  OpenEnded("Level12", ScenarioState::Successful, 99999.0f, false);
   EXPECT_EQ(EndGame()->NextSceneIndex(), -1);
   EXPECT_FALSE(Active(EndGame()->NextLevel));
   EXPECT_EQ(WhiteStars(), 3);

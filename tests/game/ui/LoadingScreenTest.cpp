@@ -45,7 +45,7 @@ TEST_F(LoadingScreenTest, ALevelShowsItsPictureAndTextsAndWaitsForTheStartButton
   Open("LoadingScene", 1);
   auto* screen = Screen();
   ASSERT_NE(screen->BackgroundImage->GetSprite(), nullptr);
-  EXPECT_EQ(screen->LevelNameText->GetText(), "THE OLD FARM");
+  EXPECT_EQ(screen->LevelNameText->GetText(), "PRACTICE RANGE");
   EXPECT_NE(screen->LevelDescriptionText->GetText(), "LOC");
   EXPECT_FALSE(screen->StartButton->GetGameObject()->ActiveSelf());
   EXPECT_EQ(Data().NextScene, "Level2");

@@ -93,10 +93,10 @@ TEST_F(MainMenuTest, HidingAnAlreadyHiddenPanelOnlyPublishesRun) {
 }
 
 TEST_F(MainMenuTest, LocksAndStarsFollowTheProfile) {
-  // Limits of levels 0..2: 100/200/300, 500/1000/1500, 800/1600/2400.
-  OpenWithProfile(3, {{0, 300.0f}, {1, 999.0f}, {2, 800.0f}});
+  // Limits of levels 0..2: 10/30/60, 25/45/62, 100/175/250.
+  OpenWithProfile(3, {{0, 60.0f}, {1, 30.0f}, {2, 100.0f}});
   const int expectedStars[] = {3, 1, 1, 0};
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < 12; ++i) {
     UI::MainMenu::LevelObject* level = Level(i);
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->Index, i);
@@ -119,11 +119,11 @@ TEST_F(MainMenuTest, LocksAndStarsFollowTheProfile) {
 
 TEST_F(MainMenuTest, AHighOpenLevelOpensEveryLevelUpToIt) {
   OpenWithProfile(8, {});
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(Level(i)->GetButton()->Interactable, i <= 8) << i;
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(Level(i)->GetButton()->Interactable, i <= 8) << i;
 }
 
 TEST_F(MainMenuTest, ScoresWithAGapLogOneErrorAndTheMenuStillWorks) {
-  OpenWithProfile(3, {{0, 150.0f}, {2, 900.0f}});
+  OpenWithProfile(3, {{0, 15.0f}, {2, 150.0f}});
   EXPECT_EQ(Log.Count(Engine::LogLevel::Error), 1);
   EXPECT_EQ(Level(0)->StarCount, 1);
   EXPECT_EQ(Level(1)->StarCount, 0);
@@ -142,7 +142,7 @@ TEST_F(MainMenuTest, PressingALockedLevelOpensNothing) {
 }
 
 TEST_F(MainMenuTest, ThePopUpShowsTheLevelsArrowsStarsAndLimitsAndStoresTheTarget) {
-  OpenWithProfile(2, {{0, 250.0f}, {1, 100.0f}});
+  OpenWithProfile(2, {{0, 30.0f}, {1, 20.0f}});
   Data().ScenarioInventory[1] = {1001, 1000, 0};
   Tap("Buttons/Campaign Button");
   Settle();
@@ -151,15 +151,15 @@ TEST_F(MainMenuTest, ThePopUpShowsTheLevelsArrowsStarsAndLimitsAndStoresTheTarge
   ASSERT_TRUE(popUp->GetGameObject()->ActiveSelf());
   EXPECT_TRUE(Find("Campaign/Pop-up Background")->ActiveSelf());
   EXPECT_FALSE(Find("Header Safe Area/Return Button")->ActiveSelf());
-  EXPECT_EQ(popUp->Header->GetText(), "THE OLD FARM");
+  EXPECT_EQ(popUp->Header->GetText(), "PRACTICE RANGE");
   EXPECT_EQ(popUp->StandartAmt->GetText(), "\u221E");
   EXPECT_EQ(popUp->HeavyAmt->GetText(), "1000");
   EXPECT_EQ(popUp->FireAmt->GetText(), "0");
-  EXPECT_EQ(popUp->StarInfos[0]->GetText(), "500");
-  EXPECT_EQ(popUp->StarInfos[2]->GetText(), "1500");
+  EXPECT_EQ(popUp->StarInfos[0]->GetText(), "25");
+  EXPECT_EQ(popUp->StarInfos[2]->GetText(), "62");
   int stars = 0;
   for (const auto& star : popUp->Stars) stars += star->ActiveSelf() ? 1 : 0;
-  EXPECT_EQ(stars, 0); // 100 is below the first limit of level 2
+  EXPECT_EQ(stars, 0); // 20 is below the first limit of level 2
   EXPECT_EQ(Data().NextScene, "Level2");
 
   // Pressing the card itself closes it and brings the return button back.

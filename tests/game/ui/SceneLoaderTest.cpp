@@ -95,11 +95,11 @@ TEST_F(SceneLoaderTest, AFailedLoadNeverAnnouncesItselfReady) {
   EXPECT_FALSE(Loader->IsLoading());
 }
 
-TEST_F(SceneLoaderTest, ShippedListNamesTheTenLevelsInPlayOrder) {
+TEST_F(SceneLoaderTest, ShippedListNamesTheTwelveLevelsInPlayOrder) {
   Engine::Application::Reset();
   auto* loader = Utils::SceneLoader::Instance();
-  ASSERT_EQ(loader->SceneInfos.size(), 10u);
-  for (int i = 0; i < 10; ++i) {
+  ASSERT_EQ(loader->SceneInfos.size(), 12u);
+  for (int i = 0; i < 12; ++i) {
     EXPECT_EQ(loader->SceneInfos[static_cast<size_t>(i)].SceneName, "Level" + std::to_string(i + 1));
     EXPECT_EQ(loader->SceneInfos[static_cast<size_t>(i)].SceneIndex, i);
   }

@@ -1,0 +1,448 @@
+#include "game/campaign/Autoplay.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/aiming/AimController.h"
+#include "game/aiming/Bow.h"
+#include "game/aiming/CameraManager.h"
+#include "game/aiming/TrajectoryVisualizer.h"
+#include "game/combat/ArrowModel.h"
+#include "game/combat/DestructibleModel.h"
+#include "game/combat/HumanModel.h"
+#include "game/combat/PlayerModel.h"
+#include "game/combat/TargetModels.h"
+#include "game/combat/events/CombatEvents.h"
+#include "game/core/GameCore.h"
+#include "game/core/MessageBus.h"
+#include "game/scenario/Scenario.h"
+#include "game/scenario/ScenarioHooks.h"
+#include "game/services/InterlevelData.h"
+#include "game/ui/hud/MapFlowView.h"
+#include "game/views/HumanView.h"
+#include "game/world/DestructibleElement.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/RunStats.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputFeed.h"
+#include "engine/math/Mathf.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+
+#include "engine/core/Log.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace Game::Campaign {
+
+namespace {
+
+using Game::Pooling::PoolableType;
+
+// Within this many degrees of the wanted heading and pitch the bot lets the arrow go.
+constexpr float AimTolerance = 0.25f;
+// The largest mouse move per frame, in pixels.
+constexpr float MaxMove = 60.0f;
+// Game seconds a finished level keeps running before the bot ends the run.
+constexpr double EndDelay = 3.0;
+
+struct BotState {
+  Autoplay::Mode Mode = Autoplay::Mode::Off;
+  Engine::Scene* Scene = nullptr;
+  Engine::CompositeDisposable Subscriptions;
+  std::shared_ptr<Models::DestructibleModel> Target;
+  float Heading = 0.0f;
+  float Pitch = 0.0f;
+  float Wait = 0.0f;
+  float SwitchWait = 0.0f;
+  float DodgeWait = 0.0f;
+  Engine::Vector2 Mouse{640.0f, 360.0f};
+  bool MouseKnown = false;
+  Engine::KeyCode Held = Engine::KeyCode::None;
+  double EndedAt = -1.0;
+  // Aim corrections learnt from where the last arrows crossed their target's distance (degrees),
+  // as a person corrects for the bow's sway and the arrow's offset from the eye.
+  float HeadingFix = 0.0f;
+  float PitchFix = 0.0f;
+  std::shared_ptr<Models::ArrowModel> Tracked;
+  Engine::Vector3 TrackFrom{0.0f};
+  Engine::Vector3 TrackAt{0.0f};
+  bool Tracking = false;
+  Engine::Vector3 TrackStart{0.0f};
+  float LastHealth = 0.0f;
+  bool MouseDown = false;
+  int64_t Shots = 0;
+  int64_t Hits = 0;
+};
+
+BotState& Bot() {
+  static BotState state;
+  return state;
+}
+
+std::shared_ptr<Models::PlayerModel> Player() {
+  Game::Core::GameCore* core = Game::Core::GameCore::Instance();
+  return core ? core->GetModel<Models::PlayerModel>() : nullptr;
+}
+
+bool Alive(const std::shared_ptr<Models::DestructibleModel>& model) {
+  return model && model->IsInUse() && model->Health() > 0.0f && model->View() && model->Transform();
+}
+
+// The middle of the target's solid volumes (a soldier's chest rather than its feet).
+Engine::Vector3 AimPoint(const Models::DestructibleModel& model) {
+  Engine::Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  bool any = false;
+  for (Engine::Collider* collider :
+       model.View()->GetGameObject()->GetComponentsInChildren<Engine::Collider>()) {
+    if (!collider->Enabled() || collider->IsTrigger) continue;
+    const Engine::Bounds b = collider->GetBounds();
+    lo = glm::min(lo, b.Min());
+    hi = glm::max(hi, b.Max());
+    any = true;
+  }
+  if (!any) return model.Transform()->Position() + Engine::Vector3(0.0f, 1.0f, 0.0f);
+  Engine::Vector3 centre = (lo + hi) * 0.5f;
+  if (dynamic_cast<const Models::HumanModel*>(&model)) centre.y += (hi.y - lo.y) * 0.15f;
+  return centre;
+}
+
+// The arrow kind that hurts the target: a standard arrow when it does, else heavy, else fire.
+PoolableType KindFor(const Models::DestructibleModel& model) {
+  const auto elements =
+      model.View()->GetGameObject()->GetComponentsInChildren<ViewHelpers::DestructibleElement>();
+  for (PoolableType kind : {PoolableType::StandartArrow, PoolableType::HeavyArrow, PoolableType::FireArrow})
+    for (const ViewHelpers::DestructibleElement* element : elements)
+      if (const ViewHelpers::DamageMaskItem* entry = element->FindEntry(kind); entry && entry->Damage > 0)
+        return kind;
+  return PoolableType::StandartArrow;
+}
+
+float MassOf(PoolableType kind) { return kind == PoolableType::HeavyArrow ? 1.6f : 1.0f; }
+
+// The elevation (degrees, up positive) whose predicted flight passes closest to the target, with
+// the bow's own ballistic model at the physics step.
+float ElevationFor(const Engine::Vector3& from, const Engine::Vector3& to, float speed) {
+  const Engine::Vector3 flat(to.x - from.x, 0.0f, to.z - from.z);
+  const float distance = glm::length(flat);
+  if (distance < 0.01f) return 0.0f;
+  const Engine::Vector3 along = flat / distance;
+  const float dt = Engine::Time::FixedDeltaTime() > 0.0f ? Engine::Time::FixedDeltaTime() : 0.02f;
+  const Engine::Vector3 gravity = Engine::Physics::Gravity();
+  // Height error of one elevation where its path crosses the target's distance.
+  const auto errorAt = [&](float elevation) {
+    const float r = elevation * Engine::Mathf::Deg2Rad;
+    const Engine::Vector3 direction = along * std::cos(r) + Engine::Vector3(0.0f, std::sin(r), 0.0f);
+    Engine::Vector3 v =
+        Game::Aim::TrajectoryVisualizer::InitialVelocity(speed, direction, Game::Aim::Bow::PreviewDrag, dt);
+    Engine::Vector3 p = from;
+    for (int i = 0; i < 600; ++i) {
+      const Engine::Vector3 next = p + v * dt;
+      if (glm::dot(next - from, along) >= distance) {
+        const float t = (distance - glm::dot(p - from, along)) / std::max(1e-4f, glm::dot(next - p, along));
+        return std::fabs(p.y + (next.y - p.y) * t - to.y);
+      }
+      p = next;
+      v = Game::Aim::TrajectoryVisualizer::Step(v, gravity, Game::Aim::Bow::PreviewDrag, dt);
+    }
+    return std::numeric_limits<float>::max();
+  };
+  // A coarse sweep by whole degrees, then tenths around the best of it.
+  float best = 0.0f, bestError = std::numeric_limits<float>::max();
+  for (float elevation = -45.0f; elevation <= 45.0f; elevation += 1.0f)
+    if (const float error = errorAt(elevation); error < bestError) {
+      bestError = error;
+      best = elevation;
+    }
+  const float coarse = best;
+  for (float elevation = coarse - 1.0f; elevation <= coarse + 1.0f; elevation += 0.05f)
+    if (const float error = errorAt(elevation); error < bestError) {
+      bestError = error;
+      best = elevation;
+    }
+  return best;
+}
+
+bool Visible(const Engine::Vector3& eye, const Engine::Vector3& point,
+             const Models::DestructibleModel& model) {
+  Engine::RaycastHit hit;
+  const Engine::Vector3 ray = point - eye;
+  if (!Engine::Physics::Raycast(eye, ray, hit, glm::length(ray))) return true;
+  auto* view =
+      hit.Collider ? hit.Collider->GetGameObject()->GetComponentInParent<Views::ViewBase>() : nullptr;
+  return view == model.View();
+}
+
+// The most urgent target the bot can see: soldiers first (bowmen before swordsmen, the nearest
+// first), then objects, the nearest first.
+std::shared_ptr<Models::DestructibleModel> PickTarget(const Engine::Vector3& eye, bool hiddenToo) {
+  Game::Core::GameCore* core = Game::Core::GameCore::Instance();
+  if (!core) return nullptr;
+  std::shared_ptr<Models::DestructibleModel> best;
+  float bestScore = std::numeric_limits<float>::max();
+  for (const auto& entry : core->ModelRegistry()) {
+    auto model = std::dynamic_pointer_cast<Models::DestructibleModel>(entry);
+    if (!Alive(model) || model->Side.Value() != Models::Side::Red) continue;
+    if (std::dynamic_pointer_cast<Models::PlayerModel>(model)) continue;
+    // A dummy lying down cannot be hit until it stands again.
+    if (auto dummy = std::dynamic_pointer_cast<Models::DummyTargetModel>(model); dummy && dummy->IsDown)
+      continue;
+    const Engine::Vector3 point = AimPoint(*model);
+    if (!hiddenToo && !Visible(eye, point, *model)) continue;
+    float score = glm::distance(eye, point);
+    if (auto* human = dynamic_cast<Views::HumanView*>(model->View())) {
+      const bool ranged = human->RangedAttackPos.Get() != nullptr;
+      score -= ranged ? 200.0f : 100.0f;
+    } else if (model->Health() < model->MaxHealth &&
+               !std::dynamic_pointer_cast<Models::DummyTargetModel>(model)) {
+      // A practice target already hit counts once; the untouched ones come first.
+      score += 500.0f;
+    }
+    if (score < bestScore) {
+      bestScore = score;
+      best = model;
+    }
+  }
+  return best;
+}
+
+void Subscribe(BotState& bot) {
+  bot.Subscriptions.Clear();
+  using Game::Core::MessageBus;
+  MessageBus::OnEvent<Game::Core::ArrowUsedEvent>()
+      .Subscribe([](const Game::Core::ArrowUsedEvent&) { ++Bot().Shots; })
+      .AddTo(bot.Subscriptions);
+  MessageBus::OnEvent<Game::Core::ArrowHitEvent>()
+      .Subscribe([](const Game::Core::ArrowHitEvent& e) {
+        if (e.IsHit) ++Bot().Hits;
+      })
+      .AddTo(bot.Subscriptions);
+}
+
+void Press(BotState& bot, Engine::KeyCode key) {
+  Engine::InputFeed::Key(key, true);
+  bot.Held = key;
+}
+
+void PublishCounters(const BotState& bot, const Game::Scenario::Scenario* scenario) {
+  Engine::RunStats::Set("shots", bot.Shots);
+  Engine::RunStats::Set("hits", bot.Hits);
+  int stars = 0;
+  if (scenario && scenario->ScenarioState == Game::Scenario::ScenarioState::Successful) {
+    const int level = Game::Scenario::ScenarioHooks::CurrentLevelIndex();
+    const Utils::Data::InterlevelData* data = Utils::Data::InterlevelData::Current();
+    if (data && level >= 0 && static_cast<size_t>(level) < data->ScoreConfig.ScoreSteps.size()) {
+      const std::vector<float>& limits = data->ScoreConfig.ScoreSteps[static_cast<size_t>(level)].Limits;
+      stars = Autoplay::StarsFor(scenario->Score.Value(), limits.data(), static_cast<int>(limits.size()));
+    }
+  }
+  Engine::RunStats::Set("stars", stars);
+}
+
+// Follows the last arrow shot; where it crosses the target's distance says how far off the aim was.
+void Correct(BotState& bot, const std::shared_ptr<Models::PlayerModel>& player) {
+  Game::Core::GameCore* core = Game::Core::GameCore::Instance();
+  if (!bot.Tracking || !core) return;
+  if (!bot.Tracked) {
+    // The one just shot is the player's arrow nearest the bow, a few metres out at most.
+    float nearest = 4.0f;
+    for (const auto& entry : core->ModelRegistry()) {
+      auto arrow = std::dynamic_pointer_cast<Models::ArrowModel>(entry);
+      if (!arrow || !arrow->IsInUse() || arrow->Owner != player || !arrow->Transform()) continue;
+      const float d = glm::distance(arrow->Transform()->Position(), bot.TrackFrom);
+      if (d < nearest) {
+        nearest = d;
+        bot.Tracked = arrow;
+      }
+    }
+    if (bot.Tracked) bot.TrackStart = bot.Tracked->Transform()->Position();
+    return;
+  }
+  if (!bot.Tracked->IsInUse() || !bot.Tracked->Transform()) {
+    bot.Tracked.reset();
+    bot.Tracking = false;
+    return;
+  }
+  const Engine::Vector3 p = bot.Tracked->Transform()->Position();
+  if (p == bot.TrackStart) return; // not launched yet
+  const Engine::Vector3 want = bot.TrackAt - bot.TrackFrom, got = p - bot.TrackFrom;
+  const float wantFlat = glm::length(Engine::Vector2(want.x, want.z));
+  const float gotFlat = glm::length(Engine::Vector2(got.x, got.z));
+  if (gotFlat < wantFlat * 0.97f) return;
+  const float headingError = Engine::Mathf::DeltaAngle(std::atan2(want.x, want.z) * Engine::Mathf::Rad2Deg,
+                                                       std::atan2(got.x, got.z) * Engine::Mathf::Rad2Deg);
+  const float pitchError = std::atan2(p.y - bot.TrackAt.y, std::max(1.0f, wantFlat)) * Engine::Mathf::Rad2Deg;
+  bot.HeadingFix = std::clamp(bot.HeadingFix - headingError * 0.7f, -4.0f, 4.0f);
+  bot.PitchFix = std::clamp(bot.PitchFix + pitchError * 0.7f, -4.0f, 4.0f);
+  bot.Tracked.reset();
+  bot.Tracking = false;
+}
+
+void Play(BotState& bot) {
+  auto* aim = Engine::FindObjectOfType<Game::Aim::AimController>();
+  Engine::Camera* camera = Engine::Camera::Main();
+  auto player = Player();
+  if (!aim || !camera || !player || player->Health() <= 0.0f) return;
+  if (auto* cameras = Engine::FindObjectOfType<Game::Aim::CameraManager>(); cameras && cameras->IsFollowing())
+    return;
+  const float dt = Engine::Time::DeltaTime();
+  bot.Wait -= dt;
+  bot.SwitchWait -= dt;
+  bot.DodgeWait -= dt;
+  const Engine::Vector3 eye = camera->GetTransform()->Position();
+  // A hit on the player shakes the view and breaks the draw: aim again once it settles.
+  if (player->Health() < bot.LastHealth) bot.Wait = std::max(bot.Wait, 0.6f);
+  bot.LastHealth = player->Health();
+
+  Correct(bot, player);
+  // A map piece waits for its Next button: click it as a person would.
+  if (bot.MouseDown) {
+    Engine::InputFeed::MouseButton(0, false);
+    bot.MouseDown = false;
+    return;
+  }
+  for (auto* map : Engine::FindObjectsOfType<UI::MapFlowView>()) {
+    Engine::Button* next = map->_nextButton.Get();
+    if (!next || !next->GetGameObject()->ActiveInHierarchy() || !next->IsInteractable()) continue;
+    auto* rect = next->GetGameObject()->GetComponent<Engine::RectTransform>();
+    if (!rect) continue;
+    bot.Mouse = rect->ScreenRect().center();
+    Engine::InputFeed::MouseMoved(bot.Mouse);
+    Engine::InputFeed::MouseButton(0, true);
+    bot.MouseDown = true;
+    return;
+  }
+  // Duck under an enemy arrow that is close and coming this way.
+  if (aim->DodgeEnabled() && bot.DodgeWait <= 0.0f)
+    if (Game::Core::GameCore* core = Game::Core::GameCore::Instance())
+      for (const auto& entry : core->ModelRegistry()) {
+        auto arrow = std::dynamic_pointer_cast<Models::ArrowModel>(entry);
+        if (!arrow || !arrow->IsInUse() || !arrow->Transform() || arrow->Owner == player) continue;
+        const Engine::Vector3 to = eye - arrow->Transform()->Position();
+        if (glm::length(to) < 12.0f && glm::dot(to, arrow->LastVelocity()) > 0.0f) {
+          Press(bot, Engine::KeyCode::C);
+          bot.DodgeWait = 1.0f;
+          return;
+        }
+      }
+
+  if (!Alive(bot.Target) || bot.Wait <= 0.0f) {
+    if (bot.Wait > 0.0f) return;
+    // With nothing in sight, a lobbed arrow may still find one behind cover.
+    bot.Target = PickTarget(eye, false);
+    if (!bot.Target) bot.Target = PickTarget(eye, true);
+    bot.Wait = 0.0f;
+    if (!bot.Target) return;
+  }
+  const PoolableType kind = KindFor(*bot.Target);
+  const auto arrow = player->CurrentArrow.Value();
+  if (arrow && arrow->PoolableType != kind && bot.SwitchWait <= 0.0f &&
+      player->FindArrow(PoolableTypeName(kind))) {
+    // The arrow switcher's slots follow the kinds' order; try the next slot until the kind is up.
+    static int slot = 0;
+    slot = (slot + 1) % 3;
+    Press(bot, slot == 0   ? Engine::KeyCode::Alpha1
+               : slot == 1 ? Engine::KeyCode::Alpha2
+                           : Engine::KeyCode::Alpha3);
+    bot.SwitchWait = 0.3f;
+    return;
+  }
+
+  Engine::Vector3 point = AimPoint(*bot.Target);
+  // The bow's own launch impulse over the arrow's mass: the speed the preview tube assumes.
+  auto* bow = Engine::FindObjectOfType<Game::Aim::Bow>();
+  const float speed = (bow ? bow->_force : 30.0f) / MassOf(arrow ? arrow->PoolableType : kind);
+  if (auto* human = dynamic_cast<Views::HumanView*>(bot.Target->View()))
+    if (Engine::NavMeshAgent* agent = human->NavigationAgent())
+      point += agent->Velocity() * (glm::distance(eye, point) / speed + 0.3f);
+  const Engine::Vector3 flat = point - eye;
+  bot.Heading = std::atan2(flat.x, flat.z) * Engine::Mathf::Rad2Deg;
+  // The arrow leaves from the bow's mount, a little off the eye.
+  Engine::Transform* mount = bow ? bow->_arrowMountPoint.Get() : nullptr;
+  const Engine::Vector3 from = mount ? mount->Position() : eye;
+  bot.Pitch = -ElevationFor(from, point, speed) + bot.PitchFix;
+  bot.Heading += bot.HeadingFix;
+
+  const Engine::Vector3 euler = camera->GetTransform()->EulerAngles();
+  const float dh = Engine::Mathf::DeltaAngle(euler.y, bot.Heading);
+  const float dp = bot.Pitch - Game::Aim::AimController::Fix(euler.x);
+  if (std::fabs(dh) < AimTolerance && std::fabs(dp) < AimTolerance) {
+    if (aim->IsAiming && aim->AimProgress() >= 1.0f && aim->Cooldown <= 0.0f) {
+      Press(bot, Engine::KeyCode::Space);
+      bot.Wait = 0.35f;
+      bot.Tracking = true;
+      bot.Tracked.reset();
+      bot.TrackFrom = from;
+      bot.TrackAt = point;
+    }
+    return;
+  }
+  // Desktop look: a pixel of mouse turns the view by DegreesPerPixel x sensitivity.
+  const float perPixel = 0.12f;
+  bot.Mouse += Engine::Vector2(std::clamp(dh / perPixel, -MaxMove, MaxMove) * 0.5f,
+                               std::clamp(-dp / perPixel, -MaxMove, MaxMove) * 0.5f);
+  Engine::InputFeed::MouseMoved(bot.Mouse);
+}
+
+void Frame() {
+  BotState& bot = Bot();
+  if (bot.Mode == Autoplay::Mode::Off) return;
+  if (bot.Held != Engine::KeyCode::None) {
+    Engine::InputFeed::Key(bot.Held, false);
+    bot.Held = Engine::KeyCode::None;
+  }
+  Engine::Scene* scene = Engine::SceneManager::ActiveScene();
+  if (scene != bot.Scene) {
+    bot.Scene = scene;
+    bot.Target.reset();
+    bot.Tracked.reset();
+    bot.Tracking = false;
+    bot.HeadingFix = bot.PitchFix = 0.0f;
+    bot.EndedAt = -1.0;
+    Subscribe(bot);
+  }
+  auto* scenario = Engine::FindObjectOfType<Game::Scenario::Scenario>();
+  PublishCounters(bot, scenario);
+  if (scenario && scenario->ScenarioState != Game::Scenario::ScenarioState::InProgress) {
+    if (bot.EndedAt < 0.0) bot.EndedAt = Engine::Time::GameTime();
+    if (Engine::Time::GameTime() - bot.EndedAt >= EndDelay) Engine::Application::Quit();
+    return;
+  }
+  if (bot.Mode == Autoplay::Mode::Play) Play(bot);
+}
+
+} // namespace
+
+void Autoplay::Install(Mode mode) {
+  Bot().Mode = mode;
+  static bool installed = false;
+  if (installed || mode == Mode::Off) return;
+  installed = true;
+  // Before the input phase reads the devices (order 0), like a device's own events.
+  Engine::Application::RegisterSystem(Engine::FramePhase::Input, -50, &Frame);
+}
+
+Autoplay::Mode Autoplay::CurrentMode() { return Bot().Mode; }
+
+Autoplay::Mode Autoplay::ModeFromName(const std::string& name) {
+  if (name == "play") return Mode::Play;
+  if (name == "idle") return Mode::Idle;
+  return Mode::Off;
+}
+
+int Autoplay::StarsFor(float score, const float* limits, int count) {
+  int stars = 0;
+  for (int i = 0; i < count && i < 3; ++i)
+    if (score >= limits[i]) stars = i + 1;
+  return stars;
+}
+
+} // namespace Game::Campaign

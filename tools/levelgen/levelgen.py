@@ -1,0 +1,365 @@
+#!/usr/bin/env python3
+"""Writes the campaign's level scenes (assets/scenes/Level1.json ... Level12.json).
+
+Every level shares the kit in kit.json (the aim controller, its controllers and canvases, the
+camera manager, the objective line, the tower the player stands on, a door) and adds its own
+ground, props, markers, steps and conditions. Edit the level tables below and run
+`python3 tools/levelgen/levelgen.py`; the scenes are written in a stable order so a diff shows
+exactly what changed.
+
+Distances: on a phone in landscape at 720p a soldier is readable up to about 35 units away with
+the view's 60 degree field, so every enemy enters between 12 and 35 units from the tower and the
+look limits keep the fight inside a 120 degree fan in front of the player.
+"""
+import copy
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+KIT = json.load(open(os.path.join(HERE, "kit.json")))
+
+
+def comp(kind, **fields):
+    c = {"type": kind}
+    c.update(fields)
+    return c
+
+
+def ref(name):
+    return {"ref": name}
+
+
+def box(name, position, scale, material, collider=True, nav=False):
+    comps = [comp("Engine.MeshFilter", Mesh="Cube"), comp("Engine.MeshRenderer", Material="Materials/" + material)]
+    if collider:
+        comps.append(comp("Engine.BoxCollider", Size=[1, 1, 1]))
+    if nav:
+        comps.append(comp("Engine.NavigationStatic"))
+    return {"name": name, "position": position, "scale": scale, "components": comps}
+
+
+# Enemy distances are authored for a wide field; the phone's view reads them best at three quarters.
+DEPTH = 0.75
+
+
+def near(position):
+    return [position[0], position[1], round(position[2] * DEPTH, 2)]
+
+
+def marker(oid, name, kind, side, position, yaw=180):
+    return {"name": name, "id": oid, "position": near(position), "rotation": [0, yaw, 0],
+            "components": [comp("Game.Core.DestructibleModelAuthoring", PoolableType=kind, Side=side)]}
+
+
+def point(oid, position, yaw=180):
+    return {"name": "Point " + oid, "id": oid, "position": near(position), "rotation": [0, yaw, 0]}
+
+
+def door(oid, position):
+    d = copy.deepcopy(KIT["Door"])
+    text = json.dumps(d).replace("door_left", oid)
+    d = json.loads(text)
+    d["name"] = "Door " + oid
+    d["position"] = near(position)
+    return d
+
+
+def step(oid, kind, **fields):
+    return {"name": oid, "id": oid, "components": [comp("Game.Scenario.FlowElements." + kind, **fields)]}
+
+
+def cond(oid, kind, **fields):
+    return {"name": oid, "id": oid, "components": [comp("Game.Scenario.StateElements." + kind, **fields)]}
+
+
+def base_scene(look):
+    """The objects every level has, in a fixed order."""
+    objs = [
+        {"id": "models", "name": "Models"},
+        {"name": "GameCore", "components": [comp("Game.Core.GameCore", _modelsParent=ref("models"))]},
+        {"name": "AI", "components": [comp("Game.AI.AIManager")]},
+        copy.deepcopy(KIT["Sun"]),
+        box("Ground", [0, -0.5, 18], [70, 1, 70], "RangeGrass", nav=True),
+        copy.deepcopy(KIT["Tower"]),
+        {"name": "Player", "id": "player", "position": [0, 6.5, 1.3], "rotation": [7, 0, 0],
+         "components": [comp("Game.Core.ModelAuthoring", Side="Blue", PoolableType="Player")]},
+        copy.deepcopy(KIT["EventSystem"]),
+        {"name": "Menu Services", "components": [comp("UI.MenuServices")]},
+        copy.deepcopy(KIT["Canvas"]),
+        copy.deepcopy(KIT["Follow Overlay"]),
+        copy.deepcopy(KIT["Objective Canvas"]),
+        copy.deepcopy(KIT["Controllers"]),
+        copy.deepcopy(KIT["Trajectory"]),
+        copy.deepcopy(KIT["Camera Manager"]),
+        {"name": "Level Interface", "template": "UI/LevelPanels"},
+        # The arrow switcher: one slot per arrow kind the player carries (1/2/3, Q/E, the wheel).
+        {"name": "Arrow Switcher", "components": [comp("Views.ArrowSwitcherView")]},
+    ]
+    aim = copy.deepcopy(KIT["Aim"])
+    for c in aim["components"]:
+        if c["type"] == "Game.Aim.AimController":
+            c.update(look)
+    objs.append(aim)
+    return objs
+
+
+DEFAULT_LOOK = {"_horizontalLimitLeft": 60, "_horizontalLimitRight": 60, "_verticalLimitUp": 20,
+                "_verticalLimitDown": 40}
+
+
+def level(index, props, markers, steps, fails, successes=(), look=None, pools=(), extra=None, subs=()):
+    objs = base_scene(dict(DEFAULT_LOOK, **(look or {})))
+    if pools:
+        objs[1]["components"].append(comp("Game.Pooling.PoolingCacheCreator",
+                                          _infos=[{"Poolable": k, "PoolableCount": n} for k, n in pools]))
+    objs += props + markers
+    objs.append({"name": "Steps", "children": steps})
+    objs.append({"name": "Conditions", "children": list(fails) + list(successes)})
+    # Sub-steps are played by their tutorial step, not by the runner.
+    flow = [ref(s["id"]) for s in steps if s["id"] not in subs]
+    objs.append({"name": "Scenario", "components": [comp(
+        "Game.Scenario.Scenario", FlowElements=flow, FailElements=[ref(f["id"]) for f in fails],
+        SuccessElements=[ref(s["id"]) for s in successes], EnableRewardedAds=index > 2)]})
+    scene = {"settings": {
+        "navigation": {"agentRadius": 0.3, "agentHeight": 1.8, "agentMaxClimb": 0.4, "agentMaxSlope": 45,
+                       "cellSize": 0.25},
+        "render": {"ambient": "#5A6070", "fog": {"mode": "Linear", "color": "#9FC3E0", "start": 45, "end": 140}}},
+        "objects": objs}
+    if extra:
+        extra(scene)
+    return scene
+
+
+def walls():
+    return [box("Back Wall", [0, 2, 42], [60, 4, 1], "BattleStone"),
+            box("Wall West", [-24, 1.5, 24], [1, 3, 36], "BattleStone"),
+            box("Wall East", [24, 1.5, 24], [1, 3, 36], "BattleStone")]
+
+
+def red(kind, oid, pos, yaw=180):
+    return marker(oid, kind + " " + oid, kind, "Red", pos, yaw)
+
+
+def levels():
+    out = {}
+    death = cond("fail_death", "PlayerDeathEndScenarioStateElement")
+
+    # 1: the tutorial - look and shoot, switch arrows, dodge training arrows, the slider.
+    out[1] = level(1, walls() + [
+        # The trainer's arrows fly past the player's right shoulder to the dummy behind; the
+        # counter's volume beside the player counts each one that passes.
+        {"name": "Dodge Counter", "position": [2.5, 6.5, 0.0], "components": [
+            comp("Engine.BoxCollider", Size=[5, 6, 4], IsTrigger=True), comp("ViewHelpers.DodgeCounter")]},
+    ], [
+        marker("target_a", "Target A", "ArcheryTarget", "Red", [-3, 0, 12]),
+        marker("target_b", "Target B", "ArcheryTarget", "Red", [4, 0, 16]),
+        marker("vase", "Vase", "Vase", "Red", [0, 0, 20]),
+        marker("trainer", "Trainer", "RangerTraining", "Blue", [6, 0, 14], 200),
+        marker("dodge_dummy", "Dodge Dummy", "DummyTarget", "Blue", [2, 6.0, -3]),
+    ], [
+        # Everything a lesson asks for is in play from its start, so nothing can be broken early.
+        step("tut_look_hit", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Targets", Blink=True,
+             _hitTargets=[{"Authorings": [ref("target_a")], "Kill": False, "Key": "Game_Objective_Targets"},
+                          {"Authorings": [ref("vase")], "Kill": True, "Key": "Game_Objective_VaseName"}]),
+        step("tut_look", "TutorialFlowElement", ObjectiveDescriptionKey="Game_Objective_Targets", _showPanel=True,
+             _infoKey="Tutorial_Info_Look", _subFlowElement=ref("tut_look_hit")),
+        step("tut_switch_hit", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Targets",
+             _hitTargets=[{"Authorings": [ref("target_b")], "Kill": False, "Key": "Game_Objective_Targets"}]),
+        step("tut_switch", "TutorialFlowElement", ObjectiveDescriptionKey="Game_Objective_Targets", _showPanel=True,
+             _infoKey="Tutorial_Info_Switch", _subFlowElement=ref("tut_switch_hit")),
+        step("tut_dodge_on", "EnableDodgeFlowElement", Atomic=True, _dodgeState=True),
+        step("tut_trainer", "AgentSetStateFlowElement", Atomic=True, _state=True, _authoring=ref("trainer")),
+        step("tut_dodge_count", "TutorialDodgeCounter", ObjectiveDescriptionKey="Game_Objective_Dodge",
+             _dodgeCount=2),
+        step("tut_dodge", "TutorialFlowElement", ObjectiveDescriptionKey="Game_Objective_Dodge", _showPanel=True,
+             _infoKey="Tutorial_Info_Dodge", _subFlowElement=ref("tut_dodge_count")),
+        step("tut_trainer_off", "AgentSetStateFlowElement", Atomic=True, _state=False, _authoring=ref("trainer")),
+        step("tut_slider_wait", "WaitFlowElement", _waitDuration=2),
+        step("tut_slider", "TutorialFlowElement", _showPanel=True, _infoKey="Tutorial_Info_Slider",
+             _subFlowElement=ref("tut_slider_wait")),
+    ], [cond("fail_never", "FlowCompletedElement")],
+        subs=("tut_look_hit", "tut_switch_hit", "tut_dodge_count", "tut_slider_wait"))
+
+    # 2: target practice - targets at growing distances, then a score to reach.
+    out[2] = level(2, walls(), [
+        marker("t1", "Target 1", "ArcheryTarget", "Red", [-4, 0, 12]),
+        marker("t2", "Target 2", "ArcheryTarget", "Red", [5, 0, 18]),
+        marker("t3", "Target 3", "ArcheryTarget", "Red", [-8, 0, 25]),
+        marker("t4", "Target 4", "ArcheryTarget", "Red", [9, 0, 30]),
+        marker("pot1", "Vase 1", "Vase", "Red", [-2, 0, 15]),
+        marker("pot2", "Vase 2", "PotteryVaseSlim", "Red", [2, 0, 15]),
+    ], [
+        step("practice", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Targets", Blink=True,
+             _hitTargets=[{"Authorings": [ref("t1"), ref("t2")], "Kill": False, "Key": "Game_Objective_Targets"},
+                          {"Authorings": [ref("t3"), ref("t4")], "Kill": False, "Key": "Game_Objective_Targets"},
+                          {"Authorings": [ref("pot1"), ref("pot2")], "Kill": True, "Key": "Game_Objective_VaseName"}]),
+        step("practice_score", "ScoreFlowElement", ObjectiveDescriptionKey="Game_Objective_Score", TargetScore=60),
+    ], [cond("fail_death", "PlayerDeathEndScenarioStateElement")],
+        [cond("win_score", "ScoreSuccessElement", _score=100000)])
+
+    # 3: a training duel against friendly trainers shooting at dummies.
+    out[3] = level(3, walls(), [
+        marker("d1", "Dummy 1", "DummyTarget", "Red", [-5, 0, 14]),
+        marker("d2", "Dummy 2", "DummyTarget", "Red", [0, 0, 18]),
+        marker("d3", "Dummy 3", "DummyTarget", "Red", [5, 0, 14]),
+        marker("rival", "Rival", "RangerTraining", "Blue", [-9, 0, 6], 160),
+    ], [
+        step("duel_start", "AgentSetStateFlowElement", Atomic=True, _state=True, _authoring=ref("rival")),
+        step("duel", "DuelScoreFlowElement", ObjectiveDescriptionKey="Game_Objective_Duel", TargetScore=250,
+             _dummyAuthorings=[ref("d1"), ref("d2"), ref("d3")]),
+    ], [copy.deepcopy(death), cond("fail_duel", "TrainingDuelFailElement", TargetScore=600)])
+
+    # 4: timed waves from two points.
+    out[4] = level(4, walls(), [point("w_west", [-10, 0, 30]), point("w_mid", [0, 0, 34]),
+                                point("w_east", [10, 0, 30])], [
+        step("wave1", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_DefeatWave",
+             _spawnPoints=[ref("w_west"), ref("w_east")], _spawnStyle="Iterative", WaveDuration=8,
+             WaveSpawnAmount=4, _types=["Paladin"]),
+        step("pause1", "WaitFlowElement", _waitDuration=6),
+        step("wave2", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_DefeatWave",
+             _spawnPoints=[ref("w_west"), ref("w_mid"), ref("w_east")], _spawnStyle="Random", WaveDuration=10,
+             WaveSpawnAmount=5, _types=["Paladin", "PaladinSimplified"]),
+        step("end4", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
+    ], [copy.deepcopy(death)], pools=[("Paladin", 4), ("PaladinSimplified", 3)])
+
+    # 5: door waves.
+    out[5] = level(5, walls() + [door("door_l", [-8, 0, 30]), door("door_r", [8, 0, 30])], [], [
+        step("doors", "DoorSpawnFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_HoldGate",
+             _intervalDuration=3, _waveSpawnAmount=6,
+             _doorInfos=[{"Door": ref("door_l"), "Types": ["Paladin"]},
+                         {"Door": ref("door_r"), "Types": ["Paladin", "Patrol"]}]),
+        step("end5", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
+    ], [copy.deepcopy(death)], pools=[("Paladin", 4)])
+
+    # 6: defend a unit - friendly soldiers hold a line the enemy walks to.
+    out[6] = level(6, walls(), [
+        marker("ally1", "Ally 1", "InfantrySelcuqs", "Blue", [-3, 0, 10], 0),
+        marker("ally2", "Ally 2", "InfantrySelcuqs", "Blue", [3, 0, 10], 0),
+        point("d_west", [-12, 0, 32]), point("d_east", [12, 0, 32]),
+    ], [
+        step("heal6", "SetRewardedHealFlowElement", Atomic=True, EnableAds=True, KillMeleeUnitsInRange=True,
+             KillRange=6),
+        step("defend", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_Defend",
+             _spawnPoints=[ref("d_west"), ref("d_east")], _spawnStyle="Iterative", WaveDuration=12,
+             WaveSpawnAmount=6, _types=["Paladin", "Patrol"]),
+        step("end6", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
+    ], [copy.deepcopy(death), cond("fail_defend", "DefendUnitsFailElement",
+                                   _authorings=[ref("ally1"), ref("ally2")])])
+
+    # 7: escort a unit to a checkpoint past guards and patrols.
+    out[7] = level(7, walls(), [
+        marker("scout", "Scout", "Princess", "Blue", [-10, 0, 8], 30),
+        point("checkpoint", [10, 0, 30], 0),
+        red("GuardSelcuqs", "guard1", [4, 0, 22]),
+        red("Patrol", "patrol1", [-4, 0, 26]),
+        red("Paladin", "walker1", [8, 0, 34]),
+    ], [
+        step("escort", "MoveToCheckPointFlowElement", ObjectiveDescriptionKey="Game_Objective_Escort",
+             _authoring=ref("scout"), _checkPoint=ref("checkpoint"), _speed=1.2, _useRotation=True),
+        step("end7", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
+    ], [copy.deepcopy(death), cond("fail_scout", "WaveFailElement", _authoring=ref("scout"))])
+
+    # 8: a gate only heavy arrows break; the defenders behind it.
+    out[8] = level(8, walls(), [
+        marker("gate", "Gate", "DestructableGate", "Red", [0, 0, 22]),
+        red("Ranger", "archer8", [-10, 0, 30]),
+        red("PaladinArmored", "armored8", [10, 0, 30]),
+        red("Paladin", "inf8", [7, 0, 34]),
+    ], [
+        step("gate_hit", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Gate",
+             _hitTargets=[{"Authorings": [ref("gate")], "Kill": True, "Key": "Game_Objective_GateName"}]),
+        step("end8", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
+    ], [copy.deepcopy(death)])
+
+    # 9: a barrel chain - blowing the barrels ends the fight; losing the last soldier to them is fine.
+    out[9] = level(9, walls(), [
+        marker("barrel1", "Barrel 1", "ExplosiveBarrel", "Red", [-3, 0, 24]),
+        marker("barrel2", "Barrel 2", "ExplosiveBarrelSingle", "Red", [0, 0, 25]),
+        marker("barrel3", "Barrel 3", "ExplosiveBarrel", "Red", [3, 0, 24]),
+        marker("tent", "Tent", "ChefTent", "Red", [0, 0, 30]),
+        red("Paladin", "camp1", [-2, 0, 27]), red("Paladin", "camp2", [2, 0, 27]),
+        red("Assassin", "camp3", [6, 0, 28]),
+    ], [
+        step("barrels", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_Barrels",
+             _required=[ref("barrel1"), ref("barrel2"), ref("barrel3")], _exceptions=[ref("camp3")]),
+        step("end9", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
+    ], [copy.deepcopy(death), cond("fail_tent", "DestructionFailElement", _authoring=ref("tent"))])
+
+    # 10: burst archers on the walls with event-driven waves between their bursts.
+    out[10] = level(10, walls() + [box("Rampart", [0, 1.5, 36], [20, 3, 2], "BattleStone", nav=True)], [
+        red("RangerWatchman", "watch1", [-5, 3, 36]), red("RangerPatrolWatchman", "watch2", [5, 3, 36]),
+        point("e_west", [-10, 0, 30]), point("e_east", [10, 0, 30]),
+    ], [
+        step("burst_wave", "EventTriggeredWaveScenarioFlowElement", Atomic=True,
+             ObjectiveDescriptionKey="Game_Objective_DefeatWave", _spawnPoints=[ref("e_west"), ref("e_east")],
+             _spawnStyle="Iterative", WaveDuration=6, WaveSpawnAmount=3, _types=["Paladin"],
+             _completeAuthoring=ref("watch1")),
+        step("end10", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
+    ], [copy.deepcopy(death)], pools=[("Paladin", 3)])
+
+    # 11: a map step between two fights.
+    out[11] = level(11, walls() + [door("door_m", [0, 0, 32])], [
+        red("RangerPatrol", "rp1", [-8, 0, 28]), red("Paladin", "p11", [6, 0, 26]),
+        point("m_west", [-10, 0, 30]), point("m_east", [10, 0, 30]),
+    ], [
+        step("first11", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
+        step("map11", "MapFlowElement", _unlockedPieceIndex=1),
+        step("publish11", "EventPublisherFlowElement", Atomic=True, _eventTypeString="Game.Scenario.InfoEvent",
+             _eventInfos=[{"Name": "InfoKey", "Type": "string", "Value": "Game_Objective_MapNext"}]),
+        step("controller11", "ChangeControllerStateFlowElement", Atomic=True, ControllerState=True),
+        step("door11", "DoorSpawnFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_HoldGate",
+             _intervalDuration=2.5, _waveSpawnAmount=3, _doorInfos=[{"Door": ref("door_m"), "Types": ["Paladin"]}]),
+        step("wave11", "EventTriggeredWaveScenarioFlowElement", Atomic=True,
+             ObjectiveDescriptionKey="Game_Objective_DefeatWave", _spawnPoints=[ref("m_west"), ref("m_east")],
+             _spawnStyle="Random", WaveDuration=4, WaveSpawnAmount=2, _types=["Paladin"],
+             _doorSpawn=ref("door11")),
+        step("end11", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
+    ], [copy.deepcopy(death)])
+
+    # 12: the final battle with every enemy kind.
+    kinds = ["Paladin", "PaladinArmored", "PaladinSimplified", "Patrol", "GuardSelcuqs", "Assassin", "Ranger",
+             "RangerPatrol", "RangerWatchman", "RangerPatrolWatchman", "Chapter4Boss"]
+    out[12] = level(12, walls() + [door("door_f1", [-10, 0, 34]), door("door_f2", [10, 0, 34])], [
+        red("Chapter4Boss", "boss", [0, 0, 34]), red("GuardSelcuqs", "guard12", [-4, 0, 28]),
+        red("Assassin", "assassin12", [4, 0, 28]), red("RangerWatchman", "watch12", [-12, 0, 30]),
+        red("RangerPatrol", "rpatrol12", [12, 0, 30]),
+        marker("ally12", "Ally", "InfantrySelcuqs", "Blue", [0, 0, 12], 0),
+        point("f_west", [-14, 0, 32]), point("f_mid", [0, 0, 36]), point("f_east", [14, 0, 32]),
+    ], [
+        step("anim12", "SetAnimationStateFlowElement", Atomic=True, _stateName="Open", _value=True,
+             _dontWaitToComplete=True),
+        step("wave12", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_DefeatWave",
+             _spawnPoints=[ref("f_west"), ref("f_mid"), ref("f_east")], _spawnStyle="Random", WaveDuration=20,
+             WaveSpawnAmount=15, _types=kinds[:-1]),
+        step("doors12", "DoorSpawnFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_HoldGate",
+             _intervalDuration=2, _waveSpawnAmount=8,
+             _doorInfos=[{"Door": ref("door_f1"), "Types": ["Paladin", "PaladinArmored"]},
+                         {"Door": ref("door_f2"), "Types": ["Patrol", "Assassin"]}]),
+        step("end12", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave",
+             _required=[ref("boss")]),
+    ], [copy.deepcopy(death)], [cond("win_flow12", "FlowCompletedElement")],
+        pools=[(k, 3) for k in kinds[:-1]])
+    return out
+
+
+def main():
+    check = "--check" in sys.argv
+    stale = []
+    for n, scene in sorted(levels().items()):
+        path = os.path.join(ROOT, "assets", "scenes", f"Level{n}.json")
+        text = json.dumps(scene, indent=1, ensure_ascii=False) + "\n"
+        old = open(path).read() if os.path.exists(path) else None
+        if old != text:
+            stale.append(path)
+            if not check:
+                open(path, "w").write(text)
+    if check and stale:
+        print("out of date:", *stale)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
