@@ -81,11 +81,13 @@ struct HudLevel {
   }
   ~HudLevel() { Engine::Application::Reset(); }
 
-  // Ten labels are hit: their numbers start again from the hit point.
+  // The same ten labels are hit again before their numbers have faded: exactly ten numbers play,
+  // each started again from its hit point.
   void Hit() {
-    for (int i = 0; i < Numbers && i < static_cast<int>(UnitLabels.size()); ++i) {
-      UI::UnitLabel* label = UnitLabels[static_cast<size_t>((i * 3 + Frame / HitEvery) % UnitLabels.size())];
-      label->SpawnDamage(10.0f + static_cast<float>(i), Soldiers[0]->GetTransform()->Position());
+    for (int i = 0; i < Numbers && i * 3 < static_cast<int>(UnitLabels.size()); ++i) {
+      const size_t k = static_cast<size_t>(i * 3);
+      UnitLabels[k]->SpawnDamage(10.0f + static_cast<float>(Frame % 50),
+                                 Soldiers[k]->GetTransform()->Position() + Engine::Vector3(0.0f, 1.2f, 0.0f));
     }
   }
 
