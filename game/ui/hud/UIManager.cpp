@@ -8,6 +8,7 @@
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/Transform.h"
 #include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -116,6 +117,10 @@ void UIManager::Awake() {
 
 void UIManager::Start() {
   HandOffDodgeButton();
+  // Inside another interface (the level's panels) this root is a nested canvas: it must not keep
+  // the screen scale it was given while it stood alone, or it would be scaled twice.
+  if (auto* canvas = GetComponent<Engine::Canvas>(); canvas && !canvas->IsRootCanvas())
+    GetTransform()->SetLocalScale(Engine::Vector3(1.0f));
   CanvasRect();
   ApplySafeArea();
 }

@@ -81,6 +81,26 @@ TEST_F(HudFlowTest, ThePausePanelOfTheLevelInterfaceHidesTheHudTopBar) {
   EXPECT_TRUE(ScoreShown());
 }
 
+// On a screen wider than the designed 16:9 the HUD inside the level's interface covers the screen
+// once, neither scaled a second time nor shifted off its corners.
+class WideLevelInterfaceTest : public Tests::EngineTest {};
+
+TEST_F(WideLevelInterfaceTest, TheHudCoversTheScreenOnce) {
+  Engine::Screen::SetSize(2520, 1080);
+  Engine::GameObject* original = Engine::Resources::LoadTemplate("UI/LevelPanels");
+  ASSERT_NE(original, nullptr);
+  Engine::Instantiate(original);
+  StepFrames(2);
+  UI::UIManager* manager = UI::UIManager::Instance();
+  ASSERT_NE(manager, nullptr);
+  auto* own = manager->GetComponent<Engine::RectTransform>();
+  Engine::RectTransform* canvas = manager->CanvasRect();
+  ASSERT_NE(canvas, own);
+  EXPECT_FLOAT_EQ(manager->GetTransform()->LocalScale().x, 1.0f);
+  EXPECT_NEAR(own->Size().x, canvas->Size().x, 0.5f);
+  EXPECT_NEAR(own->Size().y, canvas->Size().y, 0.5f);
+}
+
 class DodgeHandOffTest : public Tests::EngineTest, public ::testing::WithParamInterface<bool> {};
 
 // Whether the aim controller comes before or after the interface in the scene, it starts with the
