@@ -1,6 +1,7 @@
 #include "game/ui/hud/TopBar.h"
 
 #include "game/core/MessageBus.h"
+#include "game/core/PauseGameEvent.h"
 #include "game/scenario/Scenario.h"
 #include "game/scenario/ScenarioEvents.h"
 #include "game/services/CompositeFormat.h"
@@ -12,6 +13,7 @@
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -28,11 +30,32 @@ void TopBar::Start() {
   Engine::Ref<TopBar> self(this);
   _finished = Game::Core::MessageBus::OnEvent<Game::Scenario::ScenarioFinishedEvent>().Subscribe(
       [self](const Game::Scenario::ScenarioFinishedEvent&) {
-        if (self) self->GetGameObject()->SetActive(false);
+        if (self) self->Finish();
+      });
+  // The in-game panels pause play while they are open: the pause panel first among them.
+  _pause = Game::Core::MessageBus::OnEvent<Game::Core::PauseGameEvent>().Subscribe(
+      [self](const Game::Core::PauseGameEvent& e) {
+        if (self) self->SetPaused(e.Pause);
       });
 }
 
-void TopBar::OnDestroy() { _finished.Dispose(); }
+void TopBar::SetPaused(bool paused) {
+  _paused = paused;
+  GetGameObject()->SetActive(IsShown());
+}
+
+void TopBar::Finish() {
+  _won = true;
+  // Whatever switches the bar's object on again later (a panel that hides) shows nothing of it.
+  Engine::Transform* own = GetTransform();
+  for (size_t i = 0; i < own->ChildCount(); ++i) own->GetChild(i)->GetGameObject()->SetActive(false);
+  GetGameObject()->SetActive(false);
+}
+
+void TopBar::OnDestroy() {
+  _finished.Dispose();
+  _pause.Dispose();
+}
 
 std::string ScoreView::FormatScore(float score) {
   auto* localization = Utils::Localization::LocalizationManager::Instance();

@@ -1,6 +1,8 @@
 #pragma once
-// The bar across the top of a level: the pause button, the player's health and the score. It goes
-// away for good once the level is won. ScoreView keeps the score line in step with the scenario.
+// The bar across the top of a level: the pause button, the player's health and the score. It hides
+// while a panel holds play paused (the pause panel, and the settings opened from it) and shows again
+// when play resumes; it goes away for good once the level is won. ScoreView keeps the score line in
+// step with the scenario.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
@@ -25,11 +27,20 @@ public:
   Engine::Ref<Engine::Button> _showMenuButton;
   Engine::Ref<PlayerHealthPanel> HealthPanel;
 
+  // Play paused (true) or running again (false).
+  void SetPaused(bool paused);
+  // The level is won: the bar is gone for the rest of the scene.
+  void Finish();
+  bool IsShown() const { return !_paused && !_won; }
+
   void Start() override;
   void OnDestroy() override;
 
 private:
   Engine::Disposable _finished;
+  Engine::Disposable _pause;
+  bool _paused = false;
+  bool _won = false;
 };
 
 class ScoreView : public Engine::Behaviour {

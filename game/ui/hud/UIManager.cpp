@@ -1,10 +1,14 @@
 #include "game/ui/hud/UIManager.h"
 
+#include "game/aiming/AimController.h"
+#include "game/core/MessageBus.h"
+#include "game/scenario/FlowEvents.h"
 #include "game/views/HudHooks.h"
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/Transform.h"
 #include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -82,19 +86,47 @@ void UIManager::ApplySafeArea() {
   fit(BottomFill.Get(), {0.0f, 0.0f}, {1.0f, min.y});
 }
 
+void UIManager::HandOffDodgeButton() {
+  Engine::Button* button = DodgeButton.Get();
+  if (!button) return;
+  for (Game::Aim::AimController* aim : Engine::FindObjectsOfType<Game::Aim::AimController>(true)) {
+    if (aim->_dodgeButton) continue; // a level that gave its controller a button of its own keeps it
+    aim->_dodgeButton = button->GetGameObject();
+    _dodgeTaker = aim;
+  }
+}
+
 void UIManager::Awake() {
   Cached() = this;
+  // The aim controller takes the dodge button when it starts: before that, whichever of the two
+  // comes first in the scene, it is handed over here (now, or at this root's first frame).
+  HandOffDodgeButton();
+  Engine::Ref<UIManager> self(this);
+  _dodgeState = Game::Core::MessageBus::OnEvent<Game::Scenario::DodgeStateChangeEvent>().Subscribe(
+      [self](const Game::Scenario::DodgeStateChangeEvent& e) {
+        if (!self) return;
+        if (Game::Aim::AimController* aim = self->_dodgeTaker.Get())
+          aim->SetDodgeEnabled(e.State);
+        else if (Engine::Button* button = self->DodgeButton.Get())
+          button->GetGameObject()->SetActive(e.State);
+      });
   // The combat views place their labels and indicators wherever the level's interface says.
   Views::HudHooks::SetLabelParent([] { return ContainerOf(&UIManager::LabelParent); });
   Views::HudHooks::SetIndicatorParent([] { return ContainerOf(&UIManager::IndicatorParent); });
 }
 
 void UIManager::Start() {
+  HandOffDodgeButton();
+  // Inside another interface (the level's panels) this root is a nested canvas: it must not keep
+  // the screen scale it was given while it stood alone, or it would be scaled twice.
+  if (auto* canvas = GetComponent<Engine::Canvas>(); canvas && !canvas->IsRootCanvas())
+    GetTransform()->SetLocalScale(Engine::Vector3(1.0f));
   CanvasRect();
   ApplySafeArea();
 }
 
 void UIManager::OnDestroy() {
+  _dodgeState.Dispose();
   if (Cached().Get() == this) Cached() = nullptr;
 }
 

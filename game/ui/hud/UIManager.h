@@ -2,16 +2,23 @@
 // The root of a level's in-game interface: keeps the safe-area container inside the screen's safe
 // area with fills above and below it, holds the containers that unit labels and target indicators
 // go into, and converts world positions to positions on its canvas (from the lower-left corner).
+// It hands its dodge button to the level's aim controller and shows or hides it when the scenario
+// turns dodging on or off.
 #include "game/scenario/ScenarioHooks.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
+#include "engine/rx/Disposable.h"
 
 namespace Engine {
 class Button;
 class RectTransform;
 } // namespace Engine
+
+namespace Game::Aim {
+class AimController;
+}
 
 namespace UI {
 
@@ -38,6 +45,9 @@ public:
 
   // Fits the safe-area container and the two fills to the screen's current safe area.
   void ApplySafeArea();
+  // Gives DodgeButton to every aim controller of the scene that has no button of its own.
+  void HandOffDodgeButton();
+  Game::Aim::AimController* DodgeTaker() const { return _dodgeTaker.Get(); }
 
   void Awake() override;
   void Start() override;
@@ -45,6 +55,8 @@ public:
 
 private:
   mutable Engine::Ref<Engine::RectTransform> _canvasRect;
+  Engine::Ref<Game::Aim::AimController> _dodgeTaker;
+  Engine::Disposable _dodgeState;
 };
 
 } // namespace UI
