@@ -20,9 +20,10 @@ using UI::PanelType;
 class DesktopPauseTest : public MenuFixture {};
 
 TEST_F(DesktopPauseTest, EscOpensThePausePanelAndAClickAfterResumingTakesThePointerBack) {
-  Open("Level1");
-  Engine::GameObject::Create("Game Core")->AddComponent<Game::Core::GameCore>();
-  auto* desktop = Engine::GameObject::Create("Mouse and Keys")->AddComponent<Game::Aim::DesktopController>();
+  Open("Level5");
+  // Shipped levels carry their own mouse-and-keys controller; the test drives that one.
+  auto* desktop = Engine::FindObjectOfType<Game::Aim::DesktopController>();
+  ASSERT_NE(desktop, nullptr);
   int escapes = 0;
   desktop->OnEscape.AddListener([&] { ++escapes; });
   StepFrames(2);
