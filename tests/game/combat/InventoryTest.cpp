@@ -9,6 +9,7 @@
 #include "game/services/CharacterInfo.h"
 #include "game/views/PlayerView.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/render/Texture.h"
@@ -78,6 +79,7 @@ class InventoryTest : public CombatTest {
 protected:
   void SetUp() override {
     CombatTest::SetUp();
+    AddResourceRoots();
     LoadLevel(SwitcherLevel() + R"(,
                 {"name": "Bow", "id": "bow", "components": [{"type": "Tests.RecordingBow"}]})");
     Game::Core::MessageBus::OnEvent<Game::Core::ArrowChangedEvent>()
@@ -90,6 +92,8 @@ protected:
     _subs.Dispose();
     CombatTest::TearDown();
   }
+  // Where else the level finds its resources; the test templates alone by default.
+  virtual void AddResourceRoots() {}
   // The switcher of the level: a bare one by default.
   virtual std::string SwitcherLevel() const {
     return R"({"name": "Switcher", "components": [{"type": "Views.ArrowSwitcherView"}]})";
@@ -232,6 +236,8 @@ TEST_F(InventoryTest, TheSwitcherHidesForGoodWhenTheScenarioFinishes) {
 // count copied from a hidden template.
 class DressedSwitcherTest : public InventoryTest {
 protected:
+  // The icons are the pictures the build draws.
+  void AddResourceRoots() override { Engine::Resources::AddRoot(QUIVER_GENERATED_ASSETS_DIR); }
   std::string SwitcherLevel() const override {
     return R"({"name": "Switcher", "components": [{"type": "Views.ArrowSwitcherView",
                  "ArrowSlotTemplate": {"ref": "slot"}, "SwitchButton": {"ref": "button"}}],
@@ -255,7 +261,7 @@ TEST_F(DressedSwitcherTest, EverySlotShowsTheGeneratedIconOfItsArrow) {
     SCOPED_TRACE(switcher->SlotArrow(i)->Name);
     Engine::GameObject* widget = switcher->SlotObject(i);
     ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(widget->GetTransform()->GetParent(), switcher->SwitchButton->GetTransform());
+    EXPECT_EQ(widget->GetTransform()->Parent(), switcher->SwitchButton->GetTransform());
     Engine::Image* icon = IconOf(i);
     ASSERT_NE(icon, nullptr);
     ASSERT_NE(icon->GetSprite(), nullptr) << "no picture Icons/" << switcher->SlotArrow(i)->Name;
