@@ -8,6 +8,7 @@
 #include "game/combat/events/CombatEvents.h"
 #include "game/core/GameCore.h"
 #include "game/core/MessageBus.h"
+#include "game/scenario/FlowEvents.h"
 #include "game/views/PlayerView.h"
 #include "game/world/Motions.h"
 
@@ -83,6 +84,10 @@ void AimController::Awake() {
       .AddTo(_subscriptions);
   MessageBus::OnEvent<LookStateChangedEvent>()
       .Subscribe([this](const LookStateChangedEvent& e) { _isLookEnabled = e.State; })
+      .AddTo(_subscriptions);
+  // The level's dodge step decides when ducking becomes possible, for the button and the keys.
+  MessageBus::OnEvent<Game::Scenario::DodgeStateChangeEvent>()
+      .Subscribe([this](const Game::Scenario::DodgeStateChangeEvent& e) { SetDodgeEnabled(e.State); })
       .AddTo(_subscriptions);
   SubscribeCombatEvents();
 }

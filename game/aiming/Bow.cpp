@@ -19,6 +19,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ModelInstance.h"
 
 QUIVER_TYPE(Game::Aim::ObjectArrowTuple, "Game.Aim.ObjectArrowTuple") {
   type.Field("Object", &Game::Aim::ObjectArrowTuple::Object);
@@ -31,6 +32,7 @@ namespace Game::Aim {
 void Bow::Reflect(Engine::TypeBuilder<Bow>& type) {
   type.Base<Views::IBow>();
   type.Field("_animator", &Bow::_animator);
+  type.Field("_rig", &Bow::_rig);
   type.Field("_arrowObjects", &Bow::_arrowObjects);
   type.Field("_arrowMountPoint", &Bow::_arrowMountPoint);
   type.Field("_force", &Bow::_force);
@@ -38,8 +40,32 @@ void Bow::Reflect(Engine::TypeBuilder<Bow>& type) {
 }
 
 Bow::Bow(const Bow& other)
-    : IBow(other), _animator(other._animator), _arrowObjects(other._arrowObjects),
+    : IBow(other), _animator(other._animator), _rig(other._rig), _arrowObjects(other._arrowObjects),
       _arrowMountPoint(other._arrowMountPoint), _force(other._force), _drawTrajectory(other._drawTrajectory) {
+}
+
+void Bow::Awake() { AdoptRig(); }
+
+void Bow::AdoptRig() {
+  Engine::GameObject* rig = _rig.Get();
+  if (!rig) return;
+  // The rig's parts are built when its models wake; the nock is needed now.
+  for (Engine::ModelInstance* model : rig->GetComponentsInChildren<Engine::ModelInstance>(true))
+    if (!model->IsBuilt()) model->Build();
+  _armsAnimator = rig->GetComponent<Engine::Animator>();
+  Engine::Transform* bow = rig->GetTransform()->Find("Bow");
+  if (!_animator && bow) _animator = bow->GetGameObject()->GetComponent<Engine::Animator>();
+  if (!_armsAnimator || !_animator)
+    Engine::Log::Error("Bow on '{}': the rig '{}' lacks its arms or bow animator; that part stays still",
+                       GetGameObject()->Name, rig->Name);
+  Engine::Transform* nock = bow ? bow->Find("Nock") : nullptr;
+  if (!nock) return;
+  // The rig's own arrow is one look for every kind: the bow's nocked visuals take its place and
+  // ride on the nock, their designer poses read from the nock (the string end of the arrow there).
+  for (const char* part : {"NockedArrow", "NockedHead"})
+    if (Engine::Transform* t = nock->Find(part)) t->GetGameObject()->SetActive(false);
+  for (const ObjectArrowTuple& tuple : _arrowObjects)
+    if (Engine::GameObject* go = tuple.Object.Get()) go->GetTransform()->SetParent(nock, false);
 }
 
 void Bow::Start() {
@@ -71,13 +97,20 @@ void Bow::SetArrow(const std::shared_ptr<Items::Arrow>& arrow) {
 
 void Bow::SetBowAnimState(Views::BowAnimState state) {
   Engine::Animator* animator = _animator.Get();
+  Engine::Animator* arms = _armsAnimator.Get();
   Engine::GameObject* nocked = _arrowObject.Get();
   switch (state) {
   case Views::BowAnimState::Fire:
     if (animator) animator->SetTrigger("fireTrigger");
+    // The arms play their release when the aim ends while "fire" is on.
+    if (arms) {
+      arms->SetBool("fire", true);
+      arms->SetBool("isAimed", false);
+    }
     if (nocked) nocked->SetActive(false);
     break;
   case Views::BowAnimState::Aim:
+    if (arms) arms->SetBool("isAimed", true);
     if (animator) {
       animator->SetBool("isAimed", true);
       animator->ResetTrigger("fireTrigger");
@@ -85,6 +118,10 @@ void Bow::SetBowAnimState(Views::BowAnimState state) {
     if (nocked) nocked->SetActive(true);
     break;
   case Views::BowAnimState::Idle:
+    if (arms) {
+      arms->SetBool("isAimed", false);
+      arms->SetBool("fire", false);
+    }
     if (animator) {
       animator->SetBool("isAimed", false);
       animator->ResetTrigger("fireTrigger");

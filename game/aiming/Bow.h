@@ -52,6 +52,10 @@ public:
   Bow(const Bow& other);
 
   Engine::Ref<Engine::Animator> _animator;
+  // The first-person arms and bow drawn under the player camera. When set, its arms' animator
+  // follows the pose ("isAimed", "fire"), its bow's animator serves as _animator when that is
+  // empty, and the nocked-arrow visuals ride on the bow's nock so they move with the string.
+  Engine::Ref<Engine::GameObject> _rig;
   std::vector<ObjectArrowTuple> _arrowObjects;
   Engine::Ref<Engine::Transform> _arrowMountPoint;
   float _force = 30.0f;
@@ -70,17 +74,22 @@ public:
   // Raised when a launch found no arrow to shoot (no type, no pool kind, a dry pool).
   Engine::UiEvent<> OnLaunchSkipped;
 
+  Engine::Animator* ArmsAnimator() const { return _armsAnimator.Get(); }
+
+  void Awake() override;
   void Start() override;
   void FixedUpdate() override;
 
   static void Reflect(Engine::TypeBuilder<Bow>& type);
 
 private:
+  void AdoptRig();
   void Launch();
   void OnCriticalShot(ViewHelpers::FollowDestructibleElement* zone, Views::ArrowView* arrowView);
   Engine::Vector3 MountPosition() const;
   Engine::Vector3 AimDirection() const;
 
+  Engine::Ref<Engine::Animator> _armsAnimator;
   Engine::Ref<AimController> _aimController;
   Engine::Ref<TrajectoryVisualizer> _trajectoryVisualizer;
   std::shared_ptr<Items::Arrow> _arrow;

@@ -4,6 +4,7 @@
 #include "game/combat/ArrowSwitcherView.h"
 #include "game/core/MessageBus.h"
 #include "game/core/PauseGameEvent.h"
+#include "game/ui/PanelManager.h"
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/Instantiate.h"
@@ -66,17 +67,18 @@ void DesktopController::OnDestroy() { _subscriptions.Dispose(); }
 
 void DesktopController::Update() {
   if (_paused) return;
+  if (Input::GetKeyDown(KeyCode::Escape)) {
+    SetCursorLocked(false);
+    OnEscape.Invoke();
+    OpenPausePanel();
+    return;
+  }
   if (!CursorLocked()) {
     // A click in the level (not on a widget) takes the pointer back; that click does not shoot.
     if (Input::GetMouseButtonDown(0) && !Engine::EventSystem::IsPointerOverGameObject(0))
       SetCursorLocked(true);
     if (Input::GetKeyDown(KeyCode::Space)) OnShoot.Invoke();
     HandleKeys();
-    return;
-  }
-  if (Input::GetKeyDown(KeyCode::Escape)) {
-    SetCursorLocked(false);
-    OnEscape.Invoke();
     return;
   }
   // The aim controller multiplies axis values by the frame time; dividing here makes the turn
@@ -89,6 +91,12 @@ void DesktopController::Update() {
   }
   if (Input::GetMouseButtonDown(0) || Input::GetKeyDown(KeyCode::Space)) OnShoot.Invoke();
   HandleKeys();
+}
+
+void DesktopController::OpenPausePanel() {
+  // A sample range without panels only lets the pointer go.
+  UI::PanelManager* panels = UI::PanelManager::Find();
+  if (panels && panels->GetPanel(UI::PanelType::InGameMenu)) panels->ShowPanel(UI::PanelType::InGameMenu);
 }
 
 void DesktopController::HandleKeys() {

@@ -1,9 +1,9 @@
 #pragma once
 // Look and shoot with a mouse and keyboard. Mouse movement turns the view while the cursor is
-// locked in the window (a click in the level locks it; Esc, losing focus or a pause unlocks it);
-// the turn per pixel follows the sensitivity setting. The left button or Space shoots, the wheel,
-// Q/E and 1/2/3 change the arrow, C or Ctrl dodges. It feeds the aim controller like the touch
-// controllers, so the look limits, the draw cycle and stamina hold for it too.
+// locked in the window (a click in the level locks it; Esc, losing focus or a pause unlocks it,
+// and Esc opens the level's pause panel); the turn per pixel follows the sensitivity setting. The left button
+// or Space shoots, the wheel, Q/E and 1/2/3 change the arrow, C or Ctrl dodges. It feeds the aim controller
+// like the touch controllers, so the look limits, the draw cycle and stamina hold for it too.
 #include "game/aiming/ControllerBase.h"
 
 #include "engine/rx/Disposable.h"
@@ -31,7 +31,7 @@ public:
   Engine::UiEvent<int> OnArrowSlot;
   // Raised for C or Ctrl.
   Engine::UiEvent<> OnDodge;
-  // Raised for Esc while the cursor is locked (the pause panel opens there once the level has one).
+  // Raised for Esc while play runs; the pointer is let go and the level's pause panel opens.
   Engine::UiEvent<> OnEscape;
 
   // Drive the level's arrow switcher (nothing without one).
@@ -51,6 +51,7 @@ public:
 
 private:
   void HandleKeys();
+  void OpenPausePanel();
 
   bool _paused = false;
   Engine::CompositeDisposable _subscriptions;

@@ -6,11 +6,15 @@
 #include "game/world/DestructibleElement.h"
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelInstance.h"
 #include "engine/rx/Scheduler.h"
 #include "engine/tween/TransformTweens.h"
 
@@ -29,7 +33,8 @@ DestructibleView::DestructibleView(const DestructibleView& other)
       _trackingOffset(other._trackingOffset), _showHealthAmount(other._showHealthAmount),
       _dontFade(other._dontFade), _dontUseFadeAnimation(other._dontUseFadeAnimation),
       _hitSound(other._hitSound), _destructSound(other._destructSound), _hitSoundGroup(other._hitSoundGroup),
-      _destructSoundGroup(other._destructSoundGroup) {}
+      _destructSoundGroup(other._destructSoundGroup), _blueModel(other._blueModel),
+      _redModel(other._redModel) {}
 
 DestructibleView::~DestructibleView() { _fadeDisposable.Dispose(); }
 
@@ -75,8 +80,46 @@ void DestructibleView::SpawnDamage(float damage, const Engine::Vector3& damagePo
   if (_unitLabel) _unitLabel->SpawnDamage(damage, damagePosition);
 }
 
+namespace {
+// Gives every part built by `instance` the material of the same part of `model`. A part's second
+// mesh sits on a child named "<node>.<n>", as the model builds it.
+void Repaint(Engine::ModelInstance& instance, const Engine::Model& model) {
+  for (Engine::MeshRenderer* renderer :
+       instance.GetGameObject()->GetComponentsInChildren<Engine::MeshRenderer>(true)) {
+    std::string name = renderer->GetGameObject()->Name;
+    size_t part = 0;
+    if (auto dot = name.rfind('.'); dot != std::string::npos && dot + 1 < name.size() &&
+                                    name.find_first_not_of("0123456789", dot + 1) == std::string::npos) {
+      part = std::stoul(name.substr(dot + 1));
+      name.resize(dot);
+    }
+    const int node = model.FindNode(name);
+    if (node < 0 || part >= model.Nodes[static_cast<size_t>(node)].Parts.size()) continue;
+    renderer->SetSharedMaterial(model.Nodes[static_cast<size_t>(node)].Parts[part].Surface);
+  }
+}
+} // namespace
+
 void DestructibleView::SetColorScheme(Models::Side side) {
   if (_unitLabel) _unitLabel->SetColorScheme(side);
+  const std::string& wanted =
+      side == Models::Side::Blue ? _blueModel : (side == Models::Side::Red ? _redModel : std::string());
+  if (wanted.empty()) return;
+  auto* instance = GetGameObject()->GetComponentInChildren<Engine::ModelInstance>(true);
+  if (!instance || instance->Model == wanted) return;
+  if (!instance->IsBuilt()) {
+    // Not built yet: it builds in the wanted colours when it wakes.
+    instance->Model = wanted;
+    return;
+  }
+  auto model = Engine::Resources::Load<Engine::Model>(wanted);
+  if (!model) {
+    Engine::Log::Error("View \"{}\" cannot load its side's model \"{}\"", GetGameObject()->Name, wanted);
+    return;
+  }
+  if (instance->ShowsPlaceholder()) return;
+  Repaint(*instance, *model);
+  instance->Model = wanted;
 }
 
 void DestructibleView::SetUnitLabelState(bool state) {
@@ -200,4 +243,6 @@ QUIVER_TYPE(Views::DestructibleView, "Views.DestructibleView") {
   type.Field("_destructSound", &V::_destructSound);
   type.Field("_hitSoundGroup", &V::_hitSoundGroup);
   type.Field("_destructSoundGroup", &V::_destructSoundGroup);
+  type.Field("_blueModel", &V::_blueModel);
+  type.Field("_redModel", &V::_redModel);
 }

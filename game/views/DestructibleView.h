@@ -51,6 +51,11 @@ public:
   Audio::ClipType _destructSound = Audio::ClipType::None;
   Audio::ClipGroup _hitSoundGroup = Audio::ClipGroup::None;
   Audio::ClipGroup _destructSoundGroup = Audio::ClipGroup::None;
+  // The look of each side ("Art/Characters/Swordsman_Blue"): one pooled soldier can fight for
+  // either side, so SetColorScheme repaints the view's model with the materials of that side's
+  // model (same parts, other colours). Empty keeps the model as it is.
+  std::string _blueModel;
+  std::string _redModel;
 
   void Bind(std::shared_ptr<Models::Entity> entity) override;
 

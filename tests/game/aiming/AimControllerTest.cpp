@@ -1,8 +1,13 @@
 #include "AimFixture.h"
 
 #include "game/aiming/AimEvents.h"
+#include "game/aiming/DesktopController.h"
 #include "game/combat/events/CombatEvents.h"
 #include "game/core/MessageBus.h"
+#include "game/scenario/FlowEvents.h"
+
+#include "engine/input/InputFeed.h"
+#include "engine/rx/Disposable.h"
 
 #include "engine/ui/PointerEventData.h"
 
@@ -262,6 +267,45 @@ TEST_F(AimControllerTest, ANewControllerTakesTheLookAndTheOldOneIsEmptied) {
   EXPECT_EQ(Controller->VerticalAxis.ListenerCount(), 0u);
   EXPECT_EQ(other->HorizontalAxis.ListenerCount(), 1u);
   EXPECT_EQ(Aim->CurrentController(), other);
+}
+
+TEST_F(AimControllerTest, TheDodgeStepTurnsTheDodgeButtonAndKeysOnAndOff) {
+  Build({});
+  Engine::GameObject* button = Widget("Dodge", View->GetGameObject());
+  button->SetActive(false);
+  Aim->_dodgeButton = button;
+  auto* desktop = Engine::GameObject::Create("Mouse and Keys")->AddComponent<Game::Aim::DesktopController>();
+  Aim->SetController(desktop);
+  int dodges = 0;
+  Engine::CompositeDisposable subscriptions;
+  MessageBus::OnEvent<Game::Core::DodgeEvent>()
+      .Subscribe([&](const Game::Core::DodgeEvent&) { ++dodges; })
+      .AddTo(subscriptions);
+  auto press = [](Engine::KeyCode key) {
+    Engine::InputFeed::Key(key, true);
+    StepFrames(1, 0.02);
+    Engine::InputFeed::Key(key, false);
+    StepFrames(1, 0.02);
+  };
+  StepFrames(1, 0.02);
+
+  press(Engine::KeyCode::C);
+  EXPECT_EQ(dodges, 0) << "no ducking before the level allows it";
+  EXPECT_FALSE(Aim->DodgeEnabled());
+
+  MessageBus::Publish(Game::Scenario::DodgeStateChangeEvent(true));
+  EXPECT_TRUE(Aim->DodgeEnabled());
+  EXPECT_TRUE(button->ActiveSelf());
+  press(Engine::KeyCode::C);
+  press(Engine::KeyCode::LeftControl);
+  press(Engine::KeyCode::RightControl);
+  EXPECT_EQ(dodges, 3);
+
+  MessageBus::Publish(Game::Scenario::DodgeStateChangeEvent(false));
+  EXPECT_FALSE(button->ActiveSelf());
+  press(Engine::KeyCode::C);
+  EXPECT_EQ(dodges, 3);
+  subscriptions.Dispose();
 }
 
 } // namespace
