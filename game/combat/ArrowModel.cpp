@@ -23,7 +23,6 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/rx/Scheduler.h"
 
 #include <glm/geometric.hpp>
 
@@ -31,6 +30,8 @@ namespace Models {
 
 namespace {
 constexpr float TurnSpeedThreshold = 1.0f;
+// A stay that ends within this much of a step's time ends at that step.
+constexpr double StayTolerance = 1e-4;
 
 int LayerOf(const char* name) {
   // Layer names are project data; look them up once.
@@ -46,7 +47,6 @@ Engine::Vector3 FallbackForward() {
 } // namespace
 
 ArrowModel::~ArrowModel() {
-  _d.Dispose();
   if (_sceneChangedHandler) Engine::SceneManager::RemoveActiveSceneChangedHandler(_sceneChangedHandler);
 }
 
@@ -68,16 +68,25 @@ void ArrowModel::Init(Views::ViewBase* view) {
   }
   _sceneChangedHandler =
       Engine::SceneManager::AddActiveSceneChangedHandler([weak](const std::string&, Engine::Scene*) {
-        if (auto self = weak.lock()) self->_d.Dispose();
+        if (auto self = weak.lock()) self->_stayLeft = -1.0;
       });
 }
 
 void ArrowModel::OnPhysicsStep() {
-  _elapsedTime += Engine::Time::FixedDeltaTime();
+  const float dt = Engine::Time::FixedDeltaTime();
+  _elapsedTime += dt;
   if (_elapsedTime > ReleaseDuration) {
     _isHit = true;
     // Resting arrows age too; only one that is out is taken back.
     if (IsInUse()) Release();
+  }
+  if (_stayLeft >= 0.0) {
+    _stayLeft -= dt;
+    if (_stayLeft <= StayTolerance) {
+      _stayLeft = -1.0;
+      PublishMiss();
+      Release();
+    }
   }
   if (_isHit || !_rb) return;
   const Engine::Vector3 velocity = _rb->Velocity;
@@ -93,9 +102,9 @@ void ArrowModel::OnContact(const Engine::Collision& collision) {
   static const int deflectorLayer = LayerOf(DeflectorLayer);
   if (struck->Layer == arrowLayer || struck->Layer == deflectorLayer) return;
 
-  Engine::GameObject* anchor = Engine::GameObject::Create("ArrowAnchor", struck->GetScene());
+  Engine::GameObject* anchor = AnchorFor(struck);
   anchor->GetTransform()->SetParent(struck->GetTransform(), false);
-  _proxy = anchor;
+  _stuck = true;
   Engine::Transform* arrow = View()->GetTransform();
   arrow->SetParent(anchor->GetTransform(), true);
 
@@ -131,14 +140,7 @@ void ArrowModel::OnContact(const Engine::Collision& collision) {
 
   const bool inPlayer = struck->GetComponentInParent<Views::PlayerView>(true) != nullptr;
   const float stay = inPlayer ? PlayerReleaseDuration : ReleaseDuration;
-  _d.Dispose();
-  std::weak_ptr<ArrowModel> weak = std::static_pointer_cast<ArrowModel>(shared_from_this());
-  _d = Engine::Scheduler::Main().Timer(stay, [weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    self->PublishMiss();
-    self->Release();
-  });
+  _stayLeft = stay;
   arrowView->OnHit();
 }
 
@@ -148,10 +150,31 @@ void ArrowModel::PublishMiss() const {
   Game::Core::MessageBus::Publish(miss);
 }
 
+Engine::GameObject* ArrowModel::AnchorFor(Engine::GameObject* struck) {
+  // An anchor lives in the scene of what it holds on to; one lost with a destroyed object or left
+  // in another scene is replaced.
+  if (!_anchor || _anchor->GetScene() != struck->GetScene())
+    _anchor = Engine::GameObject::Create("ArrowAnchor", struck->GetScene());
+  Engine::Transform* t = _anchor->GetTransform();
+  t->SetLocalPosition(Engine::Vector3(0.0f));
+  t->SetLocalRotation(Engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+  t->SetLocalScale(Engine::Vector3(1.0f));
+  return _anchor.Get();
+}
+
+void ArrowModel::StowAnchor() {
+  _stuck = false;
+  if (!_anchor || !View()) return;
+  if (_anchor->GetScene() == View()->GetGameObject()->GetScene())
+    _anchor->GetTransform()->SetParent(View()->GetTransform(), false);
+  else
+    _anchor->GetTransform()->SetParent(nullptr, false);
+}
+
 void ArrowModel::Allocate() {
   ModelBase::Allocate();
   if (auto* view = ArrowView()) view->Initialize();
-  _d.Dispose();
+  _stayLeft = -1.0;
   _isHit = false;
   _elapsedTime = 0.0f;
   _lastVelocity = Engine::Vector3(0.0f);
@@ -165,7 +188,7 @@ void ArrowModel::Allocate() {
 
 void ArrowModel::Reset() {
   ModelBase::Reset();
-  _d.Dispose();
+  _stayLeft = -1.0;
   _elapsedTime = 0.0f;
   if (_rb) {
     _rb->Velocity = Engine::Vector3(0.0f);
@@ -178,8 +201,7 @@ void ArrowModel::Reset() {
     if (auto* core = Game::Core::GameCore::Instance()) parent = core->ModelsParent();
     View()->GetTransform()->SetParent(parent, true);
   }
-  if (_proxy) Engine::Destroy(_proxy.Get());
-  _proxy.Reset();
+  StowAnchor();
 }
 
 } // namespace Models

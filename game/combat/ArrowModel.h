@@ -52,18 +52,25 @@ public:
   float ElapsedTime() const { return _elapsedTime; }
   const Engine::Vector3& LastVelocity() const { return _lastVelocity; }
   // The anchor the stuck arrow hangs under; none while flying.
-  Engine::GameObject* Anchor() const { return _proxy.Get(); }
-  bool ReleasePending() const { return !_d.IsDisposed(); }
+  Engine::GameObject* Anchor() const { return _stuck ? _anchor.Get() : nullptr; }
+  bool ReleasePending() const { return _stayLeft >= 0.0; }
 
 private:
   void PublishMiss() const;
+  // The arrow's own anchor, made at its first hit and kept for every later one, so that sticking
+  // costs no new object. While the arrow flies or rests in the pool it rides inside the arrow.
+  Engine::GameObject* AnchorFor(Engine::GameObject* struck);
+  void StowAnchor();
 
   Engine::Ref<Engine::Rigidbody> _rb;
   bool _isHit = false;
+  bool _stuck = false;
   float _elapsedTime = 0.0f;
+  // Seconds until a stuck arrow goes back to the pool, counted down by the physics steps; below 0
+  // while none is due.
+  double _stayLeft = -1.0;
   Engine::Vector3 _lastVelocity{0.0f};
-  Engine::Ref<Engine::GameObject> _proxy;
-  Engine::Disposable _d;
+  Engine::Ref<Engine::GameObject> _anchor;
   Engine::CompositeDisposable _subscriptions;
   int _sceneChangedHandler = 0;
 };

@@ -4,6 +4,7 @@
 #include "game/combat/PlayerModel.h"
 #include "game/combat/events/CombatEvents.h"
 #include "game/core/MessageBus.h"
+#include "game/scenario/ScenarioEvents.h"
 
 #include "engine/assets/Reflect.h"
 #include "engine/assets/Resources.h"
@@ -36,6 +37,12 @@ void ArrowSwitcherView::Awake() {
   Game::Core::MessageBus::OnEvent<Game::Core::LockArrowSwitchEvent>()
       .Subscribe([self](const Game::Core::LockArrowSwitchEvent& e) {
         if (self) self->_lock = e.Lock;
+      })
+      .AddTo(_subscriptions);
+  // A finished level needs no arrow choice any more: the switcher goes for good.
+  Game::Core::MessageBus::OnEvent<Game::Scenario::ScenarioFinishedEvent>()
+      .Subscribe([self](const Game::Scenario::ScenarioFinishedEvent&) {
+        if (self) self->GetGameObject()->SetActive(false);
       })
       .AddTo(_subscriptions);
   if (SwitchButton)

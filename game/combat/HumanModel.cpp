@@ -9,8 +9,8 @@
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/rx/Scheduler.h"
 
 namespace Models {
 
@@ -21,6 +21,8 @@ AgentFactory& Factory() {
 }
 // Falls, like explosions and burning, score at 5 times the damage.
 constexpr int FallScoreMult = 5;
+// A pause that ends within this much of a step's time ends at that step.
+constexpr double HurtTolerance = 1e-4;
 } // namespace
 
 void HumanModel::SetAgentFactory(AgentFactory factory) { Factory() = factory; }
@@ -67,17 +69,21 @@ void HumanModel::ProcessDamage(float damage, const Engine::Vector3& damagePositi
   if (Health() <= 0.0f || IsHurt()) return;
   SetAnimState(Views::AnimStates::Hit);
   SetAgentActive(false);
-  std::weak_ptr<HumanModel> weak = std::static_pointer_cast<HumanModel>(shared_from_this());
-  _d = Engine::Scheduler::Main().Timer(HurtRecoverySeconds, [weak] {
-    auto me = weak.lock();
-    if (!me) return;
-    if (me->Health() > 0.0f) {
-      me->SetAnimState(Views::AnimStates::Idle);
-      me->SetAgentActive(true);
-    }
-    me->_d.Dispose();
-    me->_d = Engine::Disposable();
-  });
+  _hurtLeft = HurtRecoverySeconds;
+}
+
+void HumanModel::OnPhysicsStep() {
+  if (_hurtLeft < 0.0) return;
+  _hurtLeft -= Engine::Time::FixedDeltaTime();
+  if (_hurtLeft <= HurtTolerance) Recover();
+}
+
+void HumanModel::Recover() {
+  _hurtLeft = -1.0;
+  if (Health() > 0.0f) {
+    SetAnimState(Views::AnimStates::Idle);
+    SetAgentActive(true);
+  }
 }
 
 void HumanModel::Destruct(const std::shared_ptr<Entity>& owner) {
@@ -98,8 +104,7 @@ void HumanModel::Reset() {
   SetAnimState(Views::AnimStates::Idle);
   if (auto* view = HumanView(); view && view->BurningParticle) view->BurningParticle->SetActive(false);
   SetAgentActive(false);
-  _d.Dispose();
-  _d = Engine::Disposable();
+  _hurtLeft = -1.0;
 }
 
 Engine::Vector3 HumanModel::GetFeetPosition(const ModelBase* model) {

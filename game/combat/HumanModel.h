@@ -32,7 +32,9 @@ public:
   void Destruct(const std::shared_ptr<Entity>& owner) override;
 
   Views::HumanView* HumanView() const;
-  bool IsHurt() const { return !_d.IsDisposed(); }
+  bool IsHurt() const { return _hurtLeft >= 0.0; }
+  // Counts the hurt pause down.
+  void OnPhysicsStep() override;
 
   // The zero vector without a model; the player's feet for the player; else the view's position.
   static Engine::Vector3 GetFeetPosition(const ModelBase* model);
@@ -43,8 +45,12 @@ public:
 private:
   void SetAgentActive(bool active);
 
+  void Recover();
+
   std::shared_ptr<IAgent> _agent;
-  Engine::Disposable _d;
+  // Seconds left of the hurt pause, counted by the physics steps (no timer per hit); below 0 when
+  // the soldier is not hurt.
+  double _hurtLeft = -1.0;
 };
 
 } // namespace Models

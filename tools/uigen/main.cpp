@@ -38,6 +38,10 @@ std::vector<Picture> AllPictures() {
       {"UI/Icons/StandartArrow", 128, 128, [](Canvas& c) { DrawArrowIcon(c, 0); }},
       {"UI/Icons/HeavyArrow", 128, 128, [](Canvas& c) { DrawArrowIcon(c, 1); }},
       {"UI/Icons/FireArrow", 128, 128, [](Canvas& c) { DrawArrowIcon(c, 2); }},
+      // The arrow switcher's slots load their icon by the arrow's name alone: "Icons/" + name.
+      {"Icons/StandartArrow", 128, 128, [](Canvas& c) { DrawArrowIcon(c, 0); }},
+      {"Icons/HeavyArrow", 128, 128, [](Canvas& c) { DrawArrowIcon(c, 1); }},
+      {"Icons/FireArrow", 128, 128, [](Canvas& c) { DrawArrowIcon(c, 2); }},
       {"UI/Hud/IndicatorArrow", 96, 96, DrawIndicatorArrow},
       {"UI/Hud/Warning", 96, 96, DrawWarning},
       {"UI/Hud/TargetMarker", 64, 64, DrawTargetMarker},

@@ -107,6 +107,36 @@ TEST_F(ArrowTest, AnArrowFlyingIntoASoldiersHeadSticksThereAndKillsIt) {
   EXPECT_EQ(Hits.size(), 1u);
 }
 
+TEST_F(ArrowTest, AnArrowKeepsOneAnchorThatLeavesWhatItStruckWhenTheArrowGoesBack) {
+  auto soldier = Make<HumanModel>("Models.HumanModel", "TestSoldier", Side::Red, Vector3(0, 0, 10));
+  Engine::GameObject* wall = Engine::FindObjectByName("Wall");
+  const size_t wallChildren = wall->GetTransform()->ChildCount();
+  auto arrow = Game::Arrow::ArrowLauncher::Launch(standard, player, Side::Blue, Vector3(0, 1, 50),
+                                                  Vector3(0, 0, 1), 0.0f);
+  ASSERT_NE(arrow, nullptr);
+  arrow->OnContact(ContactWith(wall, Vector3(0, 1, 60)));
+  Engine::GameObject* anchor = arrow->Anchor();
+  ASSERT_NE(anchor, nullptr);
+  EXPECT_EQ(anchor->GetTransform()->Parent(), wall->GetTransform());
+  EXPECT_EQ(wall->GetTransform()->ChildCount(), wallChildren + 1);
+
+  arrow->Release();
+  EXPECT_EQ(arrow->Anchor(), nullptr);
+  EXPECT_EQ(wall->GetTransform()->ChildCount(), wallChildren);
+  EXPECT_EQ(arrow->Transform()->Parent(), Core()->ModelsParent());
+
+  // Shot again, it hangs under the same anchor in its new target, placed at that target's origin.
+  arrow->Allocate();
+  Engine::GameObject* body = soldier->DestructibleView()->Elements[1]->GetGameObject();
+  arrow->OnContact(ContactWith(body, Vector3(0, 1, 10)));
+  ASSERT_EQ(arrow->Anchor(), anchor);
+  EXPECT_EQ(anchor->GetTransform()->Parent(), body->GetTransform());
+  EXPECT_LT(glm::distance(anchor->GetTransform()->Position(), body->GetTransform()->Position()), 1e-4f);
+  EXPECT_EQ(arrow->Transform()->Parent(), anchor->GetTransform());
+  EXPECT_EQ(wall->GetTransform()->ChildCount(), wallChildren);
+  EXPECT_FLOAT_EQ(soldier->Health(), 60.0f);
+}
+
 TEST_F(ArrowTest, ArrowsAndDeflectorsAreIgnoredAndTheNextContactCounts) {
   auto soldier = Make<HumanModel>("Models.HumanModel", "TestSoldier", Side::Red, Vector3(0, 0, 10));
   auto arrow = Game::Arrow::ArrowLauncher::Launch(standard, player, Side::Blue, Vector3(0, 1, 0),

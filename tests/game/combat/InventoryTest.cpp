@@ -5,10 +5,18 @@
 #include "game/combat/events/CombatEvents.h"
 #include "game/combat/items/Arrow.h"
 #include "game/core/MessageBus.h"
+#include "game/scenario/ScenarioEvents.h"
 #include "game/services/CharacterInfo.h"
 #include "game/views/PlayerView.h"
 
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +79,8 @@ class InventoryTest : public CombatTest {
 protected:
   void SetUp() override {
     CombatTest::SetUp();
-    LoadLevel(R"({"name": "Switcher", "components": [{"type": "Views.ArrowSwitcherView"}]},
+    AddResourceRoots();
+    LoadLevel(SwitcherLevel() + R"(,
                 {"name": "Bow", "id": "bow", "components": [{"type": "Tests.RecordingBow"}]})");
     Game::Core::MessageBus::OnEvent<Game::Core::ArrowChangedEvent>()
         .Subscribe([this](const Game::Core::ArrowChangedEvent&) { ++Changes; })
@@ -82,6 +91,12 @@ protected:
   void TearDown() override {
     _subs.Dispose();
     CombatTest::TearDown();
+  }
+  // Where else the level finds its resources; the test templates alone by default.
+  virtual void AddResourceRoots() {}
+  // The switcher of the level: a bare one by default.
+  virtual std::string SwitcherLevel() const {
+    return R"({"name": "Switcher", "components": [{"type": "Views.ArrowSwitcherView"}]})";
   }
   static void Grant(const char* name, int amount, int priority) {
     Game::Core::AddArrowEvent e;
@@ -204,6 +219,70 @@ TEST_F(InventoryTest, SpendingTheSelectedFirstSlotSelectsTheNewFirstSlot) {
   EXPECT_EQ(switcher->Current(), 0);
   EXPECT_EQ(Current(), "HeavyArrow");
   EXPECT_EQ(switcher->SlotCount(), 1);
+}
+
+TEST_F(InventoryTest, TheSwitcherHidesForGoodWhenTheScenarioFinishes) {
+  LevelStart(5, 5, 5);
+  ASSERT_TRUE(switcher->GetGameObject()->ActiveInHierarchy());
+  Game::Core::MessageBus::Publish(Game::Scenario::ScenarioFinishedEvent());
+  EXPECT_FALSE(switcher->GetGameObject()->ActiveSelf());
+  // Later inventory changes and lock events leave it hidden.
+  Grant("StandartArrow", 3, 0);
+  player->CurrentArrow.Value()->Use();
+  EXPECT_FALSE(switcher->GetGameObject()->ActiveSelf());
+}
+
+// A switcher dressed as the level interface dresses it: a button holding slots of an icon and a
+// count copied from a hidden template.
+class DressedSwitcherTest : public InventoryTest {
+protected:
+  // The icons are the pictures the build draws.
+  void AddResourceRoots() override { Engine::Resources::AddRoot(QUIVER_GENERATED_ASSETS_DIR); }
+  std::string SwitcherLevel() const override {
+    return R"({"name": "Switcher", "components": [{"type": "Views.ArrowSwitcherView",
+                 "ArrowSlotTemplate": {"ref": "slot"}, "SwitchButton": {"ref": "button"}}],
+               "children": [
+                 {"name": "Button", "id": "button", "components": [{"type": "Engine.Image"}, {"type": "Engine.Button"}]},
+                 {"name": "Slot", "id": "slot", "active": false, "children": [
+                   {"name": "Icon", "components": [{"type": "Engine.Image"}]},
+                   {"name": "Count", "components": [{"type": "Engine.Text", "Text": ""}]}]}]})";
+  }
+  Engine::Image* IconOf(int slot) const {
+    Engine::GameObject* widget = switcher->SlotObject(slot);
+    return widget ? widget->GetComponentInChildren<Engine::Image>(true) : nullptr;
+  }
+};
+
+TEST_F(DressedSwitcherTest, EverySlotShowsTheGeneratedIconOfItsArrow) {
+  LevelStart(30, 4, 5);
+  ASSERT_EQ(switcher->SlotCount(), 3);
+  std::vector<Engine::Texture*> textures;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(switcher->SlotArrow(i)->Name);
+    Engine::GameObject* widget = switcher->SlotObject(i);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->GetTransform()->Parent(), switcher->SwitchButton->GetTransform());
+    Engine::Image* icon = IconOf(i);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(icon->GetSprite(), nullptr) << "no picture Icons/" << switcher->SlotArrow(i)->Name;
+    ASSERT_NE(icon->GetSprite()->GetTexture(), nullptr);
+    EXPECT_GT(icon->GetSprite()->GetTexture()->Width(), 0);
+    textures.push_back(icon->GetSprite()->GetTexture().get());
+    auto* count = widget->GetComponentInChildren<Engine::Text>(true);
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->GetText(), switcher->SlotText(i));
+  }
+  // Each arrow kind has a picture of its own.
+  EXPECT_NE(textures[0], textures[1]);
+  EXPECT_NE(textures[1], textures[2]);
+  EXPECT_NE(textures[0], textures[2]);
+  // Only the selected slot is shown; a click moves the showing along with the selection.
+  EXPECT_TRUE(switcher->SlotObject(0)->ActiveSelf());
+  EXPECT_FALSE(switcher->SlotObject(1)->ActiveSelf());
+  switcher->SwitchButton->Press();
+  EXPECT_EQ(Current(), "HeavyArrow");
+  EXPECT_FALSE(switcher->SlotObject(0)->ActiveSelf());
+  EXPECT_TRUE(switcher->SlotObject(1)->ActiveSelf());
 }
 
 TEST_F(InventoryTest, TheSelectedCharacterSetsHealthMultiplierAndMaterial) {
