@@ -51,6 +51,8 @@ using Game::Pooling::PoolableType;
 constexpr float AimTolerance = 0.25f;
 // The largest mouse move per frame, in pixels.
 constexpr float MaxMove = 60.0f;
+// How much nearer (in units) another target must be before the bot turns away from its own.
+constexpr float StickMargin = 3.0f;
 // Game seconds a finished level keeps running before the bot ends the run.
 constexpr double EndDelay = 3.0;
 
@@ -182,8 +184,12 @@ bool Visible(const Engine::Vector3& eye, const Engine::Vector3& point,
 }
 
 // The most urgent target the bot can see: soldiers first (bowmen before swordsmen, the nearest
-// first), then objects, the nearest first.
-std::shared_ptr<Models::DestructibleModel> PickTarget(const Engine::Vector3& eye, bool hiddenToo) {
+// first), then objects, the nearest first. The target already in hand wins a near tie: two
+// soldiers at the same distance on either side would otherwise swap every frame and the view,
+// turning towards each in turn, would never settle on either.
+std::shared_ptr<Models::DestructibleModel>
+PickTarget(const Engine::Vector3& eye, bool hiddenToo,
+           const std::shared_ptr<Models::DestructibleModel>& current) {
   Game::Core::GameCore* core = Game::Core::GameCore::Instance();
   if (!core) return nullptr;
   std::shared_ptr<Models::DestructibleModel> best;
@@ -206,6 +212,7 @@ std::shared_ptr<Models::DestructibleModel> PickTarget(const Engine::Vector3& eye
       // A practice target already hit counts once; the untouched ones come first.
       score += 500.0f;
     }
+    if (model == current) score -= StickMargin;
     if (score < bestScore) {
       bestScore = score;
       best = model;
@@ -337,8 +344,9 @@ void Play(BotState& bot) {
   if (!Alive(bot.Target) || bot.Wait <= 0.0f) {
     if (bot.Wait > 0.0f) return;
     // With nothing in sight, a lobbed arrow may still find one behind cover.
-    bot.Target = PickTarget(eye, false);
-    if (!bot.Target) bot.Target = PickTarget(eye, true);
+    const auto current = bot.Target;
+    bot.Target = PickTarget(eye, false, current);
+    if (!bot.Target) bot.Target = PickTarget(eye, true, current);
     bot.Wait = 0.0f;
     if (!bot.Target) return;
   }

@@ -44,6 +44,9 @@ bot-wins)
   shots=$(grep -o ' shots=[0-9]*' "$work/won" | cut -d= -f2)
   hits=$(grep -o ' hits=[0-9]*' "$work/won" | cut -d= -f2)
   [ "$shots" -gt 0 ] && [ "$hits" -gt 0 ] && [ "$hits" -le "$shots" ] || fail "shots=$shots hits=$hits"
+  # Two soldiers at the same distance either side of the view: the bot keeps to one until it falls.
+  summary won10 --scene Level10 --autoplay --frames 3000
+  has won10 "scenario=Successful"
   ;;
 idle-loses)
   summary lost --scene Level6 --autoplay idle --frames 3000
