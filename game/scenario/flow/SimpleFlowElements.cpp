@@ -91,7 +91,8 @@ void SetRewardedHealFlowElement::Play() {
 }
 
 void MapFlowElement::Play() {
-  IMapFlowView* map = Engine::FindObjectOfType<IMapFlowView>();
+  // The level's map view rests on a hidden panel until a map step shows it.
+  IMapFlowView* map = Engine::FindObjectOfType<IMapFlowView>(true);
   if (!map) return;
   Engine::Ref<MapFlowElement> self(this);
   map->ShowMapPiece(_unlockedPieceIndex, [self] {

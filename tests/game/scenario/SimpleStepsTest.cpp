@@ -231,6 +231,18 @@ TEST_F(SimpleStepsTest, TheMapStepCompletesWhenTheMapCallsBackAndWaitsWithoutOne
   EXPECT_EQ(Completions["map"], 0);
   map->Pending();
   EXPECT_EQ(Completions["map"], 1);
+
+  // A level keeps its map on a hidden panel: the step still finds it.
+  LoadSteps(Obj("map", "Game.Scenario.FlowElements.MapFlowElement", R"("_unlockedPieceIndex": 1)") + "," +
+            R"({"name": "Map", "active": false, "components": [{"type": "Tests.ProbeMap"}]})");
+  Completions.clear();
+  Prepare<FE::MapFlowElement>("map")->Play();
+  auto* hidden = Engine::FindObjectOfType<ProbeMap>(true);
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_EQ(hidden->Requests, 1);
+  EXPECT_EQ(hidden->LastIndex, 1);
+  hidden->Pending();
+  EXPECT_EQ(Completions["map"], 1);
 }
 
 TEST_F(SimpleStepsTest, ATutorialStepShowsItsTextAndHelperAndPassesOnce) {
