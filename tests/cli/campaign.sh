@@ -47,6 +47,9 @@ bot-wins)
   # Two soldiers at the same distance either side of the view: the bot keeps to one until it falls.
   summary won10 --scene Level10 --autoplay --frames 3000
   has won10 "scenario=Successful"
+  # The escorted scout walks on after a halt and counts as arrived once it rests by its checkpoint.
+  summary won7 --scene Level7 --autoplay --frames 3000
+  has won7 "scenario=Successful"
   ;;
 idle-loses)
   summary lost --scene Level6 --autoplay idle --frames 3000

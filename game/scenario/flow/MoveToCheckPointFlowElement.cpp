@@ -45,15 +45,30 @@ void MoveToCheckPointFlowElement::Play() {
   agent->SetDestination(checkPoint->Position());
   agent->SetIsStopped(false);
   agent->Speed = _speed != 0.0f ? _speed : _oldSpeed;
+  _walking = true;
   if (_dontWaitToReach) Complete();
 }
 
 void MoveToCheckPointFlowElement::ElementUpdate() {
   Engine::NavMeshAgent* agent = _navMeshAgent.Get();
   Engine::Transform* checkPoint = _checkPoint.Get();
+  if (!agent || !checkPoint) return;
+  if (_walking && agent->IsStopped() && agent->IsOnNavMesh()) {
+    // The unit's own behaviour halted it on the way: an escort goes on to its checkpoint.
+    agent->SetDestination(checkPoint->Position());
+    agent->SetIsStopped(false);
+    agent->Speed = _speed != 0.0f ? _speed : _oldSpeed;
+    SetAnimState(_model, Views::AnimStates::Walk);
+    return;
+  }
   // A path still being planned reads as no distance left; it is not an arrival.
-  if (!agent || !checkPoint || agent->IsStopped() || agent->PathPending()) return;
-  if (agent->RemainingDistance() >= ArrivalDistance) return;
+  if (agent->IsStopped() || agent->PathPending()) return;
+  // The crowd brings a unit to rest a little short of the exact point (its radius, the mesh's
+  // edge): standing still that close is an arrival too.
+  const float remaining = agent->RemainingDistance();
+  const bool settled = remaining < SettleDistance && glm::length(agent->Velocity()) < SettleSpeed;
+  if (remaining >= ArrivalDistance && !settled) return;
+  _walking = false;
   agent->SetIsStopped(true);
   agent->SetVelocity(Engine::Vector3(0.0f));
   agent->Speed = _oldSpeed;

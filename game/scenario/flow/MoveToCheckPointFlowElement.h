@@ -23,6 +23,8 @@ namespace Game::Scenario::FlowElements {
 class MoveToCheckPointFlowElement : public ScenarioFlowElement {
 public:
   static constexpr float ArrivalDistance = 0.1f;
+  static constexpr float SettleDistance = 0.5f;
+  static constexpr float SettleSpeed = 0.05f;
   static constexpr float TurnDuration = 0.25f;
 
   bool _useRotation = false;
@@ -46,6 +48,9 @@ private:
   std::shared_ptr<Models::ModelBase> _model;
   float _oldSpeed = 0.0f;
   Engine::TweenHandle _seq;
+  // Set once the unit has reached the checkpoint; until then the walk is resumed whenever
+  // something else (a fright, a brawl that has ended) left the unit standing.
+  bool _walking = false;
 };
 
 } // namespace Game::Scenario::FlowElements
