@@ -24,49 +24,50 @@ void ReportMissingMarker(const Engine::Component& condition, const std::string& 
   Engine::Log::Error("Condition \"{}\": {} names no marker", condition.GetGameObject()->Name, field);
 }
 
+// Calls onConverted with every destructible model the marker becomes (other kinds never count for
+// these conditions); a missing marker is reported once, naming the field.
+template <class OnConverted>
+void WatchMarker(const Engine::Component& condition, Core::ModelAuthoring* marker, const std::string& field,
+                 Engine::CompositeDisposable& subscriptions, OnConverted onConverted) {
+  if (!marker) {
+    ReportMissingMarker(condition, field);
+    return;
+  }
+  marker->OnConvert
+      .Subscribe([onConverted](const std::shared_ptr<Models::ModelBase>& model) {
+        if (auto unit = std::dynamic_pointer_cast<Models::DestructibleModel>(model))
+          onConverted(model, *unit);
+      })
+      .AddTo(subscriptions);
+}
+
 } // namespace
 
 void DefendUnitsFailElement::OnCreated() {
   for (size_t i = 0; i < _authorings.size(); ++i) {
-    Core::ModelAuthoring* marker = _authorings[i].Get();
-    if (!marker) {
-      ReportMissingMarker(*this, "_authorings[" + std::to_string(i) + "]");
-      continue;
-    }
-    marker->OnConvert
-        .Subscribe([this](const std::shared_ptr<Models::ModelBase>& model) {
-          auto unit = std::dynamic_pointer_cast<Models::DestructibleModel>(model);
-          if (!unit) return;
-          _spawnedModels.push_back(model);
-          Models::ModelBase* raw = model.get();
-          unit->OnDestruct
-              .Subscribe([this, raw] {
-                std::erase_if(_spawnedModels, [raw](const auto& m) { return m.get() == raw; });
-                if (_spawnedModels.empty()) State = true;
-              })
-              .AddTo(_subscriptions);
-        })
-        .AddTo(_subscriptions);
+    WatchMarker(*this, _authorings[i].Get(), "_authorings[" + std::to_string(i) + "]", _subscriptions,
+                [this](const std::shared_ptr<Models::ModelBase>& model, Models::DestructibleModel& unit) {
+                  _spawnedModels.push_back(model);
+                  Models::ModelBase* raw = model.get();
+                  unit.OnDestruct
+                      .Subscribe([this, raw] {
+                        std::erase_if(_spawnedModels, [raw](const auto& m) { return m.get() == raw; });
+                        if (_spawnedModels.empty()) State = true;
+                      })
+                      .AddTo(_subscriptions);
+                });
   }
 }
 
 void DestructionFailElement::OnCreated() {
-  Core::ModelAuthoring* marker = _authoring.Get();
-  if (!marker) {
-    ReportMissingMarker(*this, "_authoring");
-    return;
-  }
-  marker->OnConvert
-      .Subscribe([this](const std::shared_ptr<Models::ModelBase>& model) {
-        auto object = std::dynamic_pointer_cast<Models::DestructibleModel>(model);
-        if (!object) return;
-        object->OnDestruct
-            .Subscribe([this] {
-              Engine::Scheduler::Main().Timer(JudgeDelay, [this] { Judge(); }).AddTo(_subscriptions);
-            })
-            .AddTo(_subscriptions);
-      })
-      .AddTo(_subscriptions);
+  WatchMarker(*this, _authoring.Get(), "_authoring", _subscriptions,
+              [this](const std::shared_ptr<Models::ModelBase>&, Models::DestructibleModel& object) {
+                object.OnDestruct
+                    .Subscribe([this] {
+                      Engine::Scheduler::Main().Timer(JudgeDelay, [this] { Judge(); }).AddTo(_subscriptions);
+                    })
+                    .AddTo(_subscriptions);
+              });
 }
 
 void DestructionFailElement::Judge() {
@@ -82,18 +83,10 @@ void DestructionFailElement::Judge() {
 }
 
 void WaveFailElement::OnCreated() {
-  Core::ModelAuthoring* marker = _authoring.Get();
-  if (!marker) {
-    ReportMissingMarker(*this, "_authoring");
-    return;
-  }
-  marker->OnConvert
-      .Subscribe([this](const std::shared_ptr<Models::ModelBase>& model) {
-        auto unit = std::dynamic_pointer_cast<Models::DestructibleModel>(model);
-        if (!unit) return; // not destructible: this condition never holds
-        unit->OnDestruct.Subscribe([this] { State = true; }).AddTo(_subscriptions);
-      })
-      .AddTo(_subscriptions);
+  WatchMarker(*this, _authoring.Get(), "_authoring", _subscriptions,
+              [this](const std::shared_ptr<Models::ModelBase>&, Models::DestructibleModel& unit) {
+                unit.OnDestruct.Subscribe([this] { State = true; }).AddTo(_subscriptions);
+              });
 }
 
 void TrainingDuelFailElement::Init(Game::Scenario::Scenario* scenario) {
