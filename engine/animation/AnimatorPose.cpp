@@ -32,12 +32,15 @@ void AnimatorPose::Bind(Transform& root, const AnimatorController& controller, c
     return static_cast<int>(_bindings.size() - 1);
   };
 
-  for (const AnimatorState& state : controller.States) {
+  // A pooled soldier binds again each time it comes back: the per-state lists keep their storage.
+  if (_trackBindings.size() < controller.States.size()) _trackBindings.resize(controller.States.size());
+  for (size_t s = 0; s < controller.States.size(); ++s) {
+    const AnimatorState& state = controller.States[s];
     _clips.push_back(state.Clip.get());
-    std::vector<int> map;
+    std::vector<int>& map = _trackBindings[s];
+    map.clear();
     if (state.Clip)
       for (const AnimationTrack& track : state.Clip->Tracks) map.push_back(bindingFor(track));
-    _trackBindings.push_back(std::move(map));
   }
   _vectorsA.resize(_bindings.size());
   _vectorsB.resize(_bindings.size());
@@ -50,7 +53,7 @@ void AnimatorPose::Unbind() {
   _bound = false;
   _bindings.clear();
   _clips.clear();
-  _trackBindings.clear();
+  for (std::vector<int>& map : _trackBindings) map.clear();
   _vectorsA.clear();
   _vectorsB.clear();
   _rotationsA.clear();

@@ -41,7 +41,8 @@ private:
   bool _bound = false;
   std::vector<Binding> _bindings;
   std::vector<const AnimationClip*> _clips;       // per state; null without a clip
-  std::vector<std::vector<int>> _trackBindings;   // per state, per track: binding index or -1
+  // Per state, per track: binding index or -1. May hold more (emptied) lists than there are states.
+  std::vector<std::vector<int>> _trackBindings;
   std::vector<Vector3> _vectorsA, _vectorsB;
   std::vector<Quaternion> _rotationsA, _rotationsB;
 };

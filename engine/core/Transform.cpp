@@ -8,6 +8,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
+#include <string_view>
 
 namespace Engine {
 
@@ -196,7 +197,8 @@ Transform* Transform::Find(const std::string& path) const {
   size_t start = 0;
   while (current && start <= path.size()) {
     size_t slash = path.find('/', start);
-    std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const std::string_view name =
+        std::string_view(path).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const Transform* next = nullptr;
     for (Transform* child : current->_children)
       if (child->GetGameObject()->Name == name) { next = child; break; }

@@ -13,7 +13,7 @@ Mesh::ReleaseHook g_releaseHook = nullptr;
 }
 
 Mesh::Mesh(const Mesh& other)
-    : Name(other.Name), _positions(other._positions), _normals(other._normals), _uvs(other._uvs),
+    : Name(other.Name), _positions(other._positions), _normals(other.Normals()), _uvs(other._uvs),
       _triangles(other._triangles), _bounds(other._bounds) {}
 
 Mesh::~Mesh() {
@@ -23,12 +23,15 @@ Mesh::~Mesh() {
 void Mesh::SetReleaseHook(ReleaseHook hook) { g_releaseHook = hook; }
 
 void Mesh::SetPositions(std::vector<Vector3> positions) {
+  SettleNormals();
   _positions = std::move(positions);
   RecalculateBounds();
   Changed();
 }
 
 void Mesh::SetNormals(std::vector<Vector3> normals) {
+  _normalsPending = false;
+  _normalsFollow = false;
   _normals = std::move(normals);
   Changed();
 }
@@ -39,11 +42,13 @@ void Mesh::SetUvs(std::vector<Vector2> uvs) {
 }
 
 void Mesh::SetTriangles(std::vector<uint32_t> triangles) {
+  SettleNormals();
   _triangles = std::move(triangles);
   Changed();
 }
 
 void Mesh::AssignPositions(std::span<const Vector3> positions) {
+  SettleNormals();
   _positions.assign(positions.begin(), positions.end());
   RecalculateBounds();
   Changed();
@@ -53,11 +58,13 @@ void Mesh::AssignUvs(std::span<const Vector2> uvs) {
   Changed();
 }
 void Mesh::AssignTriangles(std::span<const uint32_t> triangles) {
+  SettleNormals();
   _triangles.assign(triangles.begin(), triangles.end());
   Changed();
 }
 void Mesh::Clear() {
   _positions.clear();
+  _normalsPending = _normalsFollow;
   _normals.clear();
   _uvs.clear();
   _triangles.clear();
@@ -66,6 +73,18 @@ void Mesh::Clear() {
 }
 
 void Mesh::RecalculateNormals() {
+  _normalsPending = true;
+  Changed();
+}
+
+void Mesh::SetNormalsFollowGeometry() {
+  _normalsFollow = true;
+  _normalsPending = true;
+  Changed();
+}
+
+void Mesh::ComputeNormals() const {
+  _normalsPending = false;
   // Reuses the normals' storage, so meshes rebuilt every frame allocate nothing here.
   std::vector<Vector3>& normals = _normals;
   normals.assign(_positions.size(), Vector3(0.0f));
@@ -83,7 +102,6 @@ void Mesh::RecalculateNormals() {
     const float length = glm::length(v);
     v = length > 1e-20f ? v / length : Vector3(0.0f, 1.0f, 0.0f);
   }
-  Changed();
 }
 
 void Mesh::RecalculateBounds() {
@@ -105,7 +123,8 @@ std::string Mesh::ValidationError() const {
   for (uint32_t index : _triangles)
     if (index >= n)
       return "triangle index " + std::to_string(index) + " is past the " + std::to_string(n) + " vertices";
-  if (!_normals.empty() && _normals.size() != n) return "the normals are not one per vertex";
+  // Pending normals will be one per vertex: the positions have not changed since they were asked for.
+  if (!_normalsPending && !_normals.empty() && _normals.size() != n) return "the normals are not one per vertex";
   if (!_uvs.empty() && _uvs.size() != n) return "the texture coordinates are not one per vertex";
   return {};
 }

@@ -26,7 +26,10 @@ public:
   std::string Name;
 
   const std::vector<Vector3>& Positions() const { return _positions; }
-  const std::vector<Vector3>& Normals() const { return _normals; }
+  const std::vector<Vector3>& Normals() const {
+    if (_normalsPending) ComputeNormals();
+    return _normals;
+  }
   const std::vector<Vector2>& Uvs() const { return _uvs; }
   const std::vector<uint32_t>& Triangles() const { return _triangles; }
   int VertexCount() const { return static_cast<int>(_positions.size()); }
@@ -44,7 +47,13 @@ public:
   void Clear();
 
   // Smooth normals: every vertex gets the normalised sum of the face normals of its triangles.
+  // Worked out when first read (or before the geometry next changes), so a mesh rebuilt every
+  // physics step that nothing draws (the aim preview in a headless run) does not pay for them.
   void RecalculateNormals();
+  // From now on the normals are always the smooth normals of the current geometry (as if
+  // RecalculateNormals ran after every change), worked out only when read: for a procedural mesh
+  // refilled all the time. SetNormals ends it.
+  void SetNormalsFollowGeometry();
   void RecalculateBounds();
   // Local-space box around every position.
   const Bounds& GetBounds() const { return _bounds; }
@@ -70,9 +79,19 @@ public:
 
 private:
   void Changed() { ++_version; }
+  // Fills the normals a RecalculateNormals asked for, from the geometry as it is now.
+  void ComputeNormals() const;
+  // Called before the positions or triangles change, so pending normals match the geometry they
+  // were asked for.
+  void SettleNormals() {
+    if (_normalsFollow) _normalsPending = true;
+    else if (_normalsPending) ComputeNormals();
+  }
 
   std::vector<Vector3> _positions;
-  std::vector<Vector3> _normals;
+  mutable std::vector<Vector3> _normals;
+  mutable bool _normalsPending = false;
+  bool _normalsFollow = false;
   std::vector<Vector2> _uvs;
   std::vector<uint32_t> _triangles;
   Bounds _bounds;

@@ -1,10 +1,13 @@
 #include "engine/rx/Disposable.h"
 
+#include "engine/core/BlockPool.h"
+
 #include <utility>
 
 namespace Engine {
 
-Disposable::Disposable(std::function<void()> action) : _state(std::make_shared<State>()) {
+// Handles come and go with every timer and subscription: their state is pooled.
+Disposable::Disposable(InlineAction action) : _state(MakePooled<State>()) {
   _state->Action = std::move(action);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Handles that end a subscription, a timer or a frame callback. A `Disposable` is a cheap copyable
 // handle; every copy shares one state, so disposing any copy ends the thing it stands for.
+#include "engine/core/InlineFunction.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,7 +17,7 @@ public:
   // An empty handle: disposing it does nothing and it reads as disposed.
   Disposable() = default;
   // The action runs once, on the first Dispose of any copy.
-  explicit Disposable(std::function<void()> action);
+  explicit Disposable(InlineAction action);
 
   // Idempotent; harmless on an empty handle and when called again from inside the action.
   void Dispose();
@@ -30,7 +32,7 @@ public:
 private:
   friend class Scheduler;
   struct State {
-    std::function<void()> Action;
+    InlineAction Action;
     bool Disposed = false;
   };
   // Marks the handle finished without running its action (a one-shot timer that has fired).

@@ -14,6 +14,7 @@ namespace {
 constexpr double kDueTolerance = 1e-6;
 // Below this many cancelled entries a sweep is not worth it.
 constexpr std::size_t kSweepThreshold = 256;
+constexpr std::size_t kReserved = 1024;
 } // namespace
 
 // Orders the heaps so that the earliest due (then the earliest scheduled) is on top.
@@ -22,7 +23,16 @@ template <class Entry> static bool Later(const Entry& a, const Entry& b) {
   return a.Sequence > b.Sequence;
 }
 
-Scheduler::Scheduler() : _cancellations(std::make_shared<Cancellations>()) {}
+Scheduler::Scheduler() : _cancellations(std::make_shared<Cancellations>()) {
+  // Room for a battle's worth of pending timers (cancelled ones wait in the heaps until swept),
+  // so that scheduling during play does not grow the lists.
+  _slots.reserve(kReserved);
+  _freeSlots.reserve(kReserved);
+  _gameHeap.reserve(kReserved);
+  _realHeap.reserve(kReserved / 4);
+  _incoming.reserve(kReserved / 4);
+  _frames.reserve(kReserved / 4);
+}
 
 Scheduler::~Scheduler() { Clear(); }
 
@@ -31,11 +41,11 @@ Scheduler& Scheduler::Main() {
   return instance;
 }
 
-Disposable Scheduler::Timer(float seconds, std::function<void()> callback, TimeKind kind) {
+Disposable Scheduler::Timer(float seconds, InlineAction callback, TimeKind kind) {
   return AddTimer(seconds, -1.0, std::move(callback), kind);
 }
 
-Disposable Scheduler::Timer(float dueSeconds, float periodSeconds, std::function<void()> callback,
+Disposable Scheduler::Timer(float dueSeconds, float periodSeconds, InlineAction callback,
                             TimeKind kind) {
   double period = periodSeconds;
   if (std::isnan(period) || period < 0.0) {
@@ -45,19 +55,19 @@ Disposable Scheduler::Timer(float dueSeconds, float periodSeconds, std::function
   return AddTimer(dueSeconds, period, std::move(callback), kind);
 }
 
-Disposable Scheduler::Interval(float periodSeconds, std::function<void()> callback, TimeKind kind) {
+Disposable Scheduler::Interval(float periodSeconds, InlineAction callback, TimeKind kind) {
   return Timer(periodSeconds, periodSeconds, std::move(callback), kind);
 }
 
-Disposable Scheduler::NextFrame(std::function<void()> callback) {
+Disposable Scheduler::NextFrame(InlineAction callback) {
   return AddFrame(1, false, std::move(callback));
 }
 
-Disposable Scheduler::AfterFrames(int frames, std::function<void()> callback) {
+Disposable Scheduler::AfterFrames(int frames, InlineAction callback) {
   return AddFrame(std::max(frames, 1), false, std::move(callback));
 }
 
-Disposable Scheduler::EveryUpdate(std::function<void()> callback) {
+Disposable Scheduler::EveryUpdate(InlineAction callback) {
   return AddFrame(1, true, std::move(callback));
 }
 
@@ -69,7 +79,7 @@ Disposable Scheduler::MakeTimerHandle() {
   });
 }
 
-Disposable Scheduler::AddTimer(double delay, double period, std::function<void()> callback, TimeKind kind) {
+Disposable Scheduler::AddTimer(double delay, double period, InlineAction callback, TimeKind kind) {
   if (!callback) {
     Log::Error("Scheduler: timer without a callback ignored");
     return Disposable();
@@ -100,12 +110,12 @@ void Scheduler::ReleaseSlot(std::uint32_t slot) {
   _freeSlots.push_back(slot);
 }
 
-Disposable Scheduler::AddFrame(int frames, bool repeat, std::function<void()> callback) {
+Disposable Scheduler::AddFrame(int frames, bool repeat, InlineAction callback) {
   if (!callback) {
     Log::Error("Scheduler: frame callback without a function ignored");
     return Disposable();
   }
-  Disposable handle{std::function<void()>()};
+  Disposable handle{InlineAction()};
   // Inside an Update the frame in progress counts as the current one, so nothing runs in it.
   _frames.push_back(
       FrameEntry{_frame + static_cast<std::uint64_t>(frames), repeat, handle, std::move(callback)});
@@ -163,7 +173,7 @@ void Scheduler::FireDue(std::vector<HeapItem>& heap, double now) {
       continue;
     }
     // Moved out for the call: the callback may schedule (growing _slots), dispose or Clear freely.
-    std::function<void()> callback = std::move(slot.Callback);
+    InlineAction callback = std::move(slot.Callback);
     if (slot.Period < 0.0) {
       slot.Handle.MarkDisposed();
       ReleaseSlot(item.Slot);
@@ -193,7 +203,7 @@ void Scheduler::RunFrames(std::size_t count) {
     if (entry.DueFrame > _frame) continue;
     if (!entry.Repeat) entry.Handle.MarkDisposed();
     // Moved out for the call: the callback may append to _frames and move the vector.
-    std::function<void()> callback = std::move(entry.Callback);
+    InlineAction callback = std::move(entry.Callback);
     callback();
     FrameEntry& after = _frames[i];
     if (after.Repeat && !after.Handle.IsDisposed()) after.Callback = std::move(callback);

@@ -7,6 +7,7 @@
 // tests make their own instances. Pending timers sit in min-heaps keyed by due time, so timers that
 // are not due cost nothing per frame; a cancelled timer is dropped lazily when it reaches the top
 // (or in a bulk sweep once cancelled entries dominate).
+#include "engine/core/InlineFunction.h"
 #include "engine/rx/Disposable.h"
 
 #include <cstddef>
@@ -30,13 +31,13 @@ public:
   static Scheduler& Main();
 
   // One-shot: fires at the first Update whose clock is at least now + seconds.
-  Disposable Timer(float seconds, std::function<void()> callback, TimeKind kind = TimeKind::Game);
+  Disposable Timer(float seconds, InlineAction callback, TimeKind kind = TimeKind::Game);
   // Repeating: first after dueSeconds, then every periodSeconds (at most once per Update; ticks
   // missed by a long frame are dropped rather than fired in a burst).
-  Disposable Timer(float dueSeconds, float periodSeconds, std::function<void()> callback,
+  Disposable Timer(float dueSeconds, float periodSeconds, InlineAction callback,
                    TimeKind kind = TimeKind::Game);
   // Repeating every period, the first after one period.
-  Disposable Interval(float periodSeconds, std::function<void()> callback, TimeKind kind = TimeKind::Game);
+  Disposable Interval(float periodSeconds, InlineAction callback, TimeKind kind = TimeKind::Game);
 
   // Frame callbacks count frames, not Updates: one scheduled during a frame (in a hook, before
   // that frame's Update) waits for the next frame. The loop marks each frame with BeginFrame; an
@@ -44,11 +45,11 @@ public:
   // a frame of its own.
   //
   // Runs in the next frame's Update (never the current frame's, nor the one in progress).
-  Disposable NextFrame(std::function<void()> callback);
+  Disposable NextFrame(InlineAction callback);
   // Runs in the Update of the n-th frame from now (n below 1 counts as 1).
-  Disposable AfterFrames(int frames, std::function<void()> callback);
+  Disposable AfterFrames(int frames, InlineAction callback);
   // Runs at every Update from the next frame on until disposed.
-  Disposable EveryUpdate(std::function<void()> callback);
+  Disposable EveryUpdate(InlineAction callback);
 
   // Starts a new frame; the loop calls this once per frame before any hook runs.
   void BeginFrame();
@@ -75,7 +76,7 @@ private:
     double Period = -1.0; // below 0: one-shot
     TimeKind Kind = TimeKind::Game;
     Disposable Handle;
-    std::function<void()> Callback;
+    InlineAction Callback;
   };
   struct HeapItem {
     double Due;
@@ -86,14 +87,14 @@ private:
     std::uint64_t DueFrame; // first frame whose Update runs it
     bool Repeat;
     Disposable Handle;
-    std::function<void()> Callback;
+    InlineAction Callback;
   };
   struct Cancellations {
     std::size_t Count = 0; // cancelled timers still held in the heaps or the incoming list
   };
 
-  Disposable AddTimer(double delay, double period, std::function<void()> callback, TimeKind kind);
-  Disposable AddFrame(int frames, bool repeat, std::function<void()> callback);
+  Disposable AddTimer(double delay, double period, InlineAction callback, TimeKind kind);
+  Disposable AddFrame(int frames, bool repeat, InlineAction callback);
   Disposable MakeTimerHandle();
   void MergeIncoming();
   void FireDue(std::vector<HeapItem>& heap, double now);

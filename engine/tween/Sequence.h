@@ -28,9 +28,9 @@ public:
   Sequence* SetLoops(int loops, LoopType type = LoopType::Restart);
   Sequence* SetTarget(const Object& target) { return Self(Tween::SetTarget(target)); }
   Sequence* SetTarget(std::shared_ptr<ObjectLife> target) { return Self(Tween::SetTarget(std::move(target))); }
-  Sequence* OnStart(std::function<void()> f) { return Self(Tween::OnStart(std::move(f))); }
-  Sequence* OnUpdate(std::function<void()> f) { return Self(Tween::OnUpdate(std::move(f))); }
-  Sequence* OnComplete(std::function<void()> f) { return Self(Tween::OnComplete(std::move(f))); }
+  Sequence* OnStart(InlineAction f) { return Self(Tween::OnStart(std::move(f))); }
+  Sequence* OnUpdate(InlineAction f) { return Self(Tween::OnUpdate(std::move(f))); }
+  Sequence* OnComplete(InlineAction f) { return Self(Tween::OnComplete(std::move(f))); }
 
 protected:
   void Show(double loopTime) override;

@@ -45,17 +45,17 @@ Tween* Tween::SetTarget(std::shared_ptr<ObjectLife> target) {
   return this;
 }
 
-Tween* Tween::OnStart(std::function<void()> callback) {
+Tween* Tween::OnStart(InlineAction callback) {
   _onStart = std::move(callback);
   return this;
 }
 
-Tween* Tween::OnUpdate(std::function<void()> callback) {
+Tween* Tween::OnUpdate(InlineAction callback) {
   _onUpdate = std::move(callback);
   return this;
 }
 
-Tween* Tween::OnComplete(std::function<void()> callback) {
+Tween* Tween::OnComplete(InlineAction callback) {
   _onComplete = std::move(callback);
   return this;
 }

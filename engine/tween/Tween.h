@@ -3,6 +3,7 @@
 // reports its start and end. Value tweens and sequences share this base; game code holds them
 // through a `TweenHandle` and configures them with chained setters:
 //   Tweens::To(getter, setter, end, 1.0f)->SetDelay(0.5f)->SetEase(Ease::OutBack)->OnComplete(f);
+#include "engine/core/InlineFunction.h"
 #include "engine/tween/Ease.h"
 
 #include <functional>
@@ -39,9 +40,9 @@ public:
   // setter call or callback.
   Tween* SetTarget(const Object& target);
   Tween* SetTarget(std::shared_ptr<ObjectLife> target);
-  Tween* OnStart(std::function<void()> callback);    // once, when the delay ends
-  Tween* OnUpdate(std::function<void()> callback);   // after every value change
-  Tween* OnComplete(std::function<void()> callback); // once, after the last loop
+  Tween* OnStart(InlineAction callback);    // once, when the delay ends
+  Tween* OnUpdate(InlineAction callback);   // after every value change
+  Tween* OnComplete(InlineAction callback); // once, after the last loop
 
   // Stops the tween for good. complete = true behaves as Complete().
   void Kill(bool complete = false);
@@ -119,9 +120,9 @@ private:
   bool _killed = false;
   Sequence* _parent = nullptr;
   std::shared_ptr<ObjectLife> _target;
-  std::function<void()> _onStart;
-  std::function<void()> _onUpdate;
-  std::function<void()> _onComplete;
+  InlineAction _onStart;
+  InlineAction _onUpdate;
+  InlineAction _onComplete;
 };
 
 using TweenHandle = std::shared_ptr<Tween>;

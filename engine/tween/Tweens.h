@@ -1,6 +1,7 @@
 #pragma once
 // Factories for tweens and sequences; each new one is added to TweenManager::Main() and first
 // plays on its next update. Transform and widget shortcuts are built on To().
+#include "engine/core/BlockPool.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/ValueTween.h"
@@ -17,7 +18,8 @@ namespace Engine::Tweens {
 template <class T>
 TweenHandle To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(T)>> setter,
                T end, float duration) {
-  auto tween = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end, duration);
+  // Pooled: tweens start and end all through play.
+  auto tween = MakePooled<ValueTween<T>>(std::move(getter), std::move(setter), end, duration);
   TweenManager::Main().Add(tween);
   return tween;
 }

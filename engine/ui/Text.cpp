@@ -51,9 +51,9 @@ Text::Text(const Text& other)
       Outline(other.Outline), OutlineColor(other.OutlineColor), OutlineDistance(other.OutlineDistance),
       _text(other._text), _font(other._font) {}
 
-void Text::SetText(std::string text) {
+void Text::SetText(std::string_view text) {
   if (text == _text) return;
-  _text = std::move(text);
+  _text.assign(text.data(), text.size());
   ++_textVersion;
 }
 

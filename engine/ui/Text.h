@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Engine {
 
@@ -39,7 +40,9 @@ public:
   Vector2 OutlineDistance{1.0f, -1.0f};
 
   const std::string& GetText() const { return _text; }
-  void SetText(std::string text);
+  // Copied into the text's own storage, whose capacity is kept: a line that changes every frame
+  // (a score, a timer) allocates nothing once it has been as long.
+  void SetText(std::string_view text);
   // None means the built-in DejaVu Sans.
   const std::shared_ptr<Font>& GetFont() const { return _font; }
   void SetFont(std::shared_ptr<Font> font) { _font = std::move(font); }

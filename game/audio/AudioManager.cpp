@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Lifecycle.h"
@@ -95,7 +96,8 @@ AudioHandle AudioManager::Play(ClipType type, float volume, bool loop, float pit
   }
   source->Play();
 
-  auto handle = std::make_shared<AudioSourceHandle>(source, loop);
+  // Every sound makes a handle; pooled, so a battle full of hits allocates none once warm.
+  auto handle = Engine::MakePooled<AudioSourceHandle>(source, loop);
   if (!loop) handle->ScheduleRelease(source->Clip()->Length() / pitch);
   return handle;
 }

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
+#include "engine/core/BlockPool.h"
 #include "engine/rx/Scheduler.h"
 
 namespace Audio {
@@ -69,7 +70,7 @@ void AudioSourceHandle::Stop() {
 
 void AudioSourceHandle::ScheduleRelease(float seconds) {
   CancelRelease();
-  auto hold = std::make_shared<std::shared_ptr<AudioSourceHandle>>(shared_from_this());
+  auto hold = Engine::MakePooled<std::shared_ptr<AudioSourceHandle>>(shared_from_this());
   _timerHold = hold;
   _releaseTimer = Engine::Scheduler::Main().Timer(seconds, [hold] {
     // Moved out first: the handle may go away as soon as the timer lets go of it.

@@ -59,6 +59,9 @@ constexpr double EndDelay = 3.0;
 struct BotState {
   Autoplay::Mode Mode = Autoplay::Mode::Off;
   Engine::Scene* Scene = nullptr;
+  // The level's scenario, found once per scene: searching every object each frame was the larger
+  // part of a headless frame.
+  Engine::Ref<Game::Scenario::Scenario> Scenario;
   Engine::CompositeDisposable Subscriptions;
   std::shared_ptr<Models::DestructibleModel> Target;
   float Heading = 0.0f;
@@ -415,9 +418,11 @@ void Frame() {
     bot.Tracking = false;
     bot.HeadingFix = bot.PitchFix = 0.0f;
     bot.EndedAt = -1.0;
+    bot.Scenario = nullptr;
     Subscribe(bot);
   }
-  auto* scenario = Engine::FindObjectOfType<Game::Scenario::Scenario>();
+  if (!bot.Scenario) bot.Scenario = Engine::FindObjectOfType<Game::Scenario::Scenario>();
+  auto* scenario = bot.Scenario.Get();
   PublishCounters(bot, scenario);
   if (scenario && scenario->ScenarioState != Game::Scenario::ScenarioState::InProgress) {
     if (bot.EndedAt < 0.0) bot.EndedAt = Engine::Time::GameTime();

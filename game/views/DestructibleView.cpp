@@ -36,7 +36,7 @@ DestructibleView::DestructibleView(const DestructibleView& other)
       _destructSoundGroup(other._destructSoundGroup), _blueModel(other._blueModel),
       _redModel(other._redModel) {}
 
-DestructibleView::~DestructibleView() { _fadeDisposable.Dispose(); }
+DestructibleView::~DestructibleView() { CancelFade(); }
 
 void DestructibleView::Bind(std::shared_ptr<Models::Entity> entity) {
   _entity = entity;
@@ -151,21 +151,31 @@ void DestructibleView::SetIndicatorIcon(IndicatorIcon iconType) {
   if (_unitLabel) _unitLabel->SetIcon(iconType);
 }
 
-void DestructibleView::Fade(std::function<void()> callback, float delay) {
+void DestructibleView::CancelFade() {
+  _fadeDisposable.Dispose();
+  _fadeCallback = nullptr;
+}
+
+void DestructibleView::Fade(Engine::InlineAction callback, float delay) {
   if (_dontFade) return;
   if (_dontUseFadeAnimation) {
     if (callback) callback();
     return;
   }
-  _fadeDisposable.Dispose();
+  CancelFade();
+  _fadeCallback = std::move(callback);
   Engine::Ref<DestructibleView> self(this);
-  _fadeDisposable = Engine::Scheduler::Main().Timer(delay, [self, callback = std::move(callback)] {
+  _fadeDisposable = Engine::Scheduler::Main().Timer(delay, [self] {
     if (!self) return;
     Engine::Transform* t = self->GetTransform();
     const Engine::Vector3 end = t->Position() - Engine::Vector3(0.0f, SinkDepth, 0.0f);
     Engine::TweenHandle sink = Engine::Tweens::DOMove(*t, end, SinkSeconds);
-    sink->OnComplete([self, callback] {
-      if (self) self->_fadeDisposable.Dispose();
+    sink->OnComplete([self] {
+      if (!self) return;
+      self->_fadeDisposable.Dispose();
+      // Moved out first: the callback may release the model, and a new fade may start inside it.
+      Engine::InlineAction callback = std::move(self->_fadeCallback);
+      self->_fadeCallback = nullptr;
       if (callback) callback();
     });
     // The wait is over; the sink itself now stands for the pending fade.
@@ -199,10 +209,10 @@ void DestructibleView::LateUpdate() {
     ShowLabelObject(true);
 }
 
-void DestructibleView::OnDisable() { _fadeDisposable.Dispose(); }
+void DestructibleView::OnDisable() { CancelFade(); }
 
 void DestructibleView::OnDestroy() {
-  _fadeDisposable.Dispose();
+  CancelFade();
   _subscriptions.Dispose();
 }
 

@@ -8,6 +8,7 @@
 #include "game/core/ViewBase.h"
 #include "game/views/IndicatorIcon.h"
 
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 #include "engine/rx/Disposable.h"
@@ -67,7 +68,7 @@ public:
   void SetIndicatorIcon(IndicatorIcon iconType);
   // After delay seconds of game time the view sinks by 0.5 over 3 s and then runs callback; with
   // _dontUseFadeAnimation the callback runs at once; with _dontFade nothing happens at all.
-  void Fade(std::function<void()> callback, float delay);
+  void Fade(Engine::InlineAction callback, float delay);
   void BurningLabel(bool state);
   void Blink(float value);
 
@@ -92,6 +93,8 @@ protected:
 
 private:
   void ShowLabelObject(bool state);
+  // Drops a pending sink and its callback.
+  void CancelFade();
 
   std::shared_ptr<Models::Entity> _entity;
   Engine::Ref<IUnitLabel> _unitLabel;
@@ -99,6 +102,9 @@ private:
   bool _isActive = false;
   std::vector<Engine::Ref<Engine::MeshRenderer>> _renderers;
   Engine::Disposable _fadeDisposable;
+  // What the pending sink runs when it ends; kept here so that the wait and the sink capture only
+  // the view and make no allocation.
+  Engine::InlineAction _fadeCallback;
   Engine::CompositeDisposable _subscriptions;
 };
 

@@ -131,10 +131,11 @@ void TubeRenderer::Draw() {
   if (fresh) {
     _mesh = std::make_shared<Engine::Mesh>();
     _mesh->Name = "Tube";
+    // Smooth normals of each rebuild, worked out only if something draws the tube.
+    _mesh->SetNormalsFollowGeometry();
   }
   _mesh->AssignPositions(_meshVertices);
   _mesh->AssignTriangles(_triangles);
-  _mesh->RecalculateNormals();
   _mesh->AssignUvs(_uvs);
   if (!_mesh->IsValid()) {
     Engine::Log::Error("TubeRenderer '{}': the tube mesh is invalid ({})",

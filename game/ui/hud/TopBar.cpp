@@ -59,7 +59,9 @@ void TopBar::OnDestroy() {
 
 std::string ScoreView::FormatScore(float score) {
   auto* localization = Utils::Localization::LocalizationManager::Instance();
-  std::string header = localization ? localization->GetString(HeaderKey) : std::string(HeaderKey);
+  // The key made once: the score line is formatted at every hit.
+  static const std::string key = HeaderKey;
+  std::string header = localization ? localization->GetString(key) : key;
   const Utils::Localization::FormatArgument args[] = {std::move(header),
                                                       static_cast<double>(std::round(score))};
   return Utils::Localization::CompositeFormat::Format("{0}: {1:N0}", args);

@@ -76,6 +76,51 @@ TEST(ProceduralMeshTest, RecalculatedNormalsAverageTheFacesOfEachVertex) {
   EXPECT_NEAR(n[0].x, n[1].x, 1e-5f);
 }
 
+// Normals are worked out when read; what is read is still the geometry they were asked for.
+TEST(ProceduralMeshTest, NormalsAskedForMatchTheGeometryOfTheirRequest) {
+  Mesh mesh;
+  mesh.SetPositions({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}});
+  mesh.SetTriangles({0, 1, 2}); // facing up
+  mesh.RecalculateNormals();
+  const uint64_t asked = mesh.Version();
+  // Turned over after the request: the normals still face up, as they did when asked for.
+  mesh.SetTriangles({0, 2, 1});
+  ASSERT_EQ(mesh.Normals().size(), 3u);
+  EXPECT_NEAR(mesh.Normals()[0].y, 1.0f, 1e-5f);
+  EXPECT_GT(mesh.Version(), asked);
+  // A copy taken while normals wait has them too.
+  mesh.RecalculateNormals();
+  Mesh copy(mesh);
+  ASSERT_EQ(copy.Normals().size(), 3u);
+  EXPECT_NEAR(copy.Normals()[0].y, -1.0f, 1e-5f);
+  EXPECT_TRUE(copy.IsValid());
+}
+
+// A mesh whose normals follow its geometry reads the normals of what it holds now, rebuild after
+// rebuild, until it is given normals of its own.
+TEST(ProceduralMeshTest, NormalsThatFollowTheGeometryTrackEveryRebuild) {
+  Mesh mesh;
+  mesh.SetNormalsFollowGeometry();
+  const Vector3 positions[] = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+  const uint32_t up[] = {0, 1, 2}, down[] = {0, 2, 1};
+  mesh.AssignPositions(positions);
+  mesh.AssignTriangles(up);
+  EXPECT_TRUE(mesh.IsValid());
+  EXPECT_NEAR(mesh.Normals()[1].y, 1.0f, 1e-5f);
+  mesh.AssignTriangles(down);
+  EXPECT_NEAR(mesh.Normals()[1].y, -1.0f, 1e-5f);
+  const Vector3 more[] = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {5, 5, 5}};
+  mesh.AssignPositions(more);
+  EXPECT_TRUE(mesh.IsValid());
+  ASSERT_EQ(mesh.Normals().size(), 4u);
+  EXPECT_EQ(mesh.Normals()[3], Vector3(0, 1, 0)) << "a vertex in no triangle gets the default";
+  mesh.SetNormals({{1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}});
+  mesh.AssignTriangles(up);
+  EXPECT_EQ(mesh.Normals()[1], Vector3(1, 0, 0));
+  mesh.Clear();
+  EXPECT_TRUE(mesh.Normals().empty());
+}
+
 TEST(ProceduralMeshTest, BoundsFollowThePositions) {
   Mesh mesh;
   mesh.SetPositions({{-1, 2, 3}, {4, -5, 6}, {0, 0, -7}});

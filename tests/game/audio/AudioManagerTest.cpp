@@ -376,3 +376,45 @@ TEST_F(StretchedDrawTest, ADurationThatIsNotPositivePlaysAtTheClipsOwnPace) {
 }
 
 } // namespace
+
+// Handles live in recycled blocks: a handle made where a dropped one lay starts clean, and the
+// dropped one's last acts (its pending release, its stop of the next frame) reach only its own
+// source.
+TEST_F(AudioManagerTest, AHandleInARecycledBlockCarriesNothingOfTheOneBefore) {
+  AudioHandle first = Manager().Play2DAudio(ClipType::BowRelease, 1.0f);
+  ASSERT_NE(first, nullptr);
+  Engine::AudioSource* firstSource = first->Source();
+  first->Pause();
+  first->Resume(); // re-armed: a release pending, the timer holding the handle
+  ASSERT_TRUE(first->ReleasePending());
+  const void* block = first.get();
+  first->Stop();
+  EXPECT_EQ(firstSource->Clip(), nullptr);
+  first.reset();
+
+  AudioHandle loop = Manager().Play2DAudio(ClipType::MusicMenu, 0.5f, true);
+  ASSERT_NE(loop, nullptr);
+  EXPECT_EQ(static_cast<const void*>(loop.get()), block) << "the block was not recycled";
+  EXPECT_TRUE(loop->Loop());
+  EXPECT_FALSE(loop->ReleasePending());
+  EXPECT_TRUE(loop->IsPlaying());
+  Wait(5.0);
+  EXPECT_TRUE(loop->IsPlaying()) << "a release of the handle before reached the loop";
+  EXPECT_NE(loop->Source()->Clip(), nullptr);
+
+  // The other way round: a dropped loop's stop of the next frame spares the one-shot after it.
+  Engine::AudioSource* loopSource = loop->Source();
+  const void* loopBlock = loop.get();
+  loop.reset();
+  AudioHandle shot = Manager().Play2DAudio(ClipType::Success, 1.0f);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(static_cast<const void*>(shot.get()), loopBlock);
+  EXPECT_NE(shot->Source(), loopSource);
+  EXPECT_FALSE(shot->Loop());
+  EXPECT_TRUE(shot->ReleasePending());
+  StepFrames(1);
+  EXPECT_FALSE(loopSource->IsPlaying());
+  EXPECT_TRUE(shot->IsPlaying());
+  Wait(shot->Length() + 0.1);
+  EXPECT_EQ(shot->Source(), nullptr);
+}

@@ -280,3 +280,32 @@ TEST_F(DamageTest, ADestroyedSoldierSinksAfterThreeSecondsAndReturnsToThePoolAft
 
 } // namespace
 } // namespace Tests
+
+namespace Tests {
+namespace {
+
+// The sink keeps its callback on the view, which a pooled soldier takes into its next life: a sink
+// cut short by the soldier's return to the pool must never release it once it is back in play, and
+// the next fall sinks and returns it as the first would have.
+TEST_F(DamageTest, ASinkCutShortByThePoolDoesNotFollowTheSoldierIntoItsNextLife) {
+  auto soldier = Make<HumanModel>("Models.HumanModel", "TestSoldier", Side::Red, Engine::Vector3(0, 0, 5));
+  soldier->Hit(100, nullptr, 1);
+  Seconds(3.5);
+  ASSERT_LT(soldier->Transform()->Position().y, 0.0f) << "sinking";
+  soldier->Release();
+  soldier->Allocate();
+  soldier->Side.Value(Side::Red);
+  ASSERT_TRUE(soldier->IsInUse());
+  EXPECT_GT(soldier->Health(), 0.0f);
+  Seconds(4.0);
+  EXPECT_TRUE(soldier->IsInUse()) << "the first sink's end reached the reused soldier";
+
+  soldier->Hit(1000, nullptr, 1);
+  Seconds(5.0);
+  EXPECT_TRUE(soldier->IsInUse());
+  Seconds(1.2);
+  EXPECT_FALSE(soldier->IsInUse());
+}
+
+} // namespace
+} // namespace Tests
