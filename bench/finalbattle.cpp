@@ -43,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -255,6 +256,9 @@ void BM_FinalBattleFrameAtPeak(benchmark::State& state) {
   state.counters["arrows_in_flight"] = static_cast<double>(arrows) / n;
   state.counters["preview_frames"] = static_cast<double>(previewing) / n;
   state.counters["scenario_state"] = battle.ScenarioState();
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_FinalBattleFrameAtPeak)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
 

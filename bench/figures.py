@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Measures the game's performance figures on the bench build and prints them against their goals.
+
+  figures.py BIN_DIR [--battle-json FILE] [--samples N]
+
+BIN_DIR holds quiver and the bench programs (build/bench/bin). The heaviest frame comes from
+bench_finalbattle (its JSON output when given, else a run of its own); the headless speed, the
+start to the main menu and the peak memory from runs of quiver itself; the level load and the
+in-process start from bench_loading, headless and (when xvfb-run is there) in a window. Each
+figure is the median of N samples and is printed with the load average of the machine at the time,
+since other work on the machine slows every figure down.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+TYPICAL_LEVEL = "Level4"
+HEAVIEST_LEVEL = "Level12"
+SPEED_FRAMES = 5000
+STEP = 0.02
+
+
+def load():
+    return "%.1f" % os.getloadavg()[0]
+
+
+def run(cmd, env=None):
+    """Runs a command with a scratch data folder; returns (wall seconds, stdout, its peak RSS in MB)."""
+    data = tempfile.mkdtemp(prefix="quiver-figures-")
+    try:
+        full = [c.replace("{data}", data) for c in cmd]
+        with tempfile.TemporaryFile("w+") as out, tempfile.TemporaryFile("w+") as err:
+            start = time.monotonic()
+            child = subprocess.Popen(full, stdout=out, stderr=err, env=env)
+            # Waited for here, so the resource use is this child's (and its children's) alone.
+            _, status, usage = os.wait4(child.pid, 0)
+            wall = time.monotonic() - start
+            child.returncode = os.waitstatus_to_exitcode(status)
+            out.seek(0)
+            err.seek(0)
+            if child.returncode != 0:
+                raise RuntimeError("%s failed (%d): %s" % (" ".join(full), child.returncode, err.read()[-600:]))
+            return wall, out.read(), usage.ru_maxrss / 1024.0
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+
+
+def benchmark_json(program, bench_filter, env=None):
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        run([program, "--benchmark_filter=" + bench_filter, "--benchmark_out=" + out.name,
+             "--benchmark_out_format=json"], env=env)
+        with open(out.name) as f:
+            return json.load(f)["benchmarks"]
+
+
+def quiver(bin_dir, *args):
+    return [os.path.join(bin_dir, "quiver"), "--headless", "--data-dir", "{data}", "--log-level", "error",
+            *args]
+
+
+def window_env():
+    return dict(os.environ, QUIVER_BENCH_WINDOW="1")
+
+
+def in_window(cmd):
+    """The command under a virtual display, or None without xvfb-run."""
+    if not shutil.which("xvfb-run"):
+        return None
+    return ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", *cmd]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("bin_dir")
+    parser.add_argument("--battle-json")
+    parser.add_argument("--samples", type=int, default=3)
+    args = parser.parse_args()
+    bins = args.bin_dir
+    n = max(1, args.samples)
+    rows = []  # (figure, goal, measured, met, note)
+
+    # The heaviest frame.
+    battle = None
+    if args.battle_json and os.path.exists(args.battle_json):
+        with open(args.battle_json) as f:
+            battle = [b for b in json.load(f)["benchmarks"] if b["name"].startswith("BM_FinalBattleFrameAtPeak")]
+    if not battle:
+        battle = benchmark_json(os.path.join(bins, "bench_finalbattle"), "BM_FinalBattleFrameAtPeak")
+    b = battle[0]
+    rows.append(("heaviest frame: %s at 30 soldiers, 60 arrows, preview, HUD (null renderer)" % HEAVIEST_LEVEL,
+                 "<= 1.5 ms median, 0 allocations per frame once warm",
+                 "%.3f ms median (p95 %.3f), %.3f allocations per frame (%d of %d frames allocate)"
+                 % (b["median_ms"], b["p95_ms"], b["allocs/frame"], b["frames_allocating"], b["iterations"]),
+                 b["median_ms"] <= 1.5 and b["allocs/frame"] == 0,
+                 "soldiers %.0f, arrows %.0f, preview %.0f%% of frames, load %s"
+                 % (b["soldiers"], b["arrows_in_flight"], 100 * b["preview_frames"], load())))
+
+    # Headless speed: the same run with 1 and with 5001 frames; the difference is play alone.
+    level_args = ["--scene", TYPICAL_LEVEL, "--autoplay", "idle", "--fixed-dt", str(STEP), "--seed", "1"]
+    short = min(run(quiver(bins, *level_args, "--frames", "1"))[0] for _ in range(n))
+    long = min(run(quiver(bins, *level_args, "--frames", str(SPEED_FRAMES + 1)))[0] for _ in range(n))
+    speed = SPEED_FRAMES * STEP / max(long - short, 1e-6)
+    rows.append(("headless speed: %s, --autoplay idle, --fixed-dt %.2f" % (TYPICAL_LEVEL, STEP), ">= 500x real time",
+                 "%.0fx (%.1f us per frame)" % (speed, 1e6 * (long - short) / SPEED_FRAMES), speed >= 500,
+                 "boot excluded, best of %d, load %s" % (n, load())))
+
+    # Level load through the loading scene.
+    loading = os.path.join(bins, "bench_loading")
+    env_level = dict(os.environ, QUIVER_BENCH_LEVEL=HEAVIEST_LEVEL)
+    for windowed in (False, True):
+        env = dict(env_level, QUIVER_BENCH_WINDOW="1") if windowed else env_level
+        cmd = [loading, "--benchmark_filter=BM_LevelLoadThroughLoadingScene", "--benchmark_format=json"]
+        if windowed:
+            cmd = in_window(cmd)
+            if cmd is None:
+                continue
+        samples = []
+        for _ in range(n):
+            out = json.loads(run(cmd, env=env)[1])["benchmarks"][0]
+            samples.append(out["real_time"] / 1e3)
+        seconds = statistics.median(samples)
+        rows.append(("level load through the loading scene (%s, %s)" % (HEAVIEST_LEVEL, "window" if windowed else "headless"),
+                     "<= 0.5 s", "%.3f s (menu request to the level's first frame, start pressed at once)" % seconds,
+                     seconds <= 0.5, "median of %d, load %s" % (n, load())))
+
+    # Start to the main menu: the whole process (loading its libraries included) until it leaves
+    # after the menu's second frame, so the figure holds the exit too.
+    for windowed in (False, True):
+        if windowed:
+            if not shutil.which("xvfb-run"):
+                continue
+            exe = os.path.join(bins, "quiver")
+            script = ('for i in $(seq %d); do d=$(mktemp -d); s=$(date +%%s%%N); "%s" --frames 2 --data-dir "$d" '
+                      '--log-level error >/dev/null || exit 1; e=$(date +%%s%%N); rm -rf "$d"; echo $(( (e - s) / 1000 )); '
+                      'done' % (n, exe))
+            out = run(in_window(["bash", "-c", script]))[1]
+            samples = [int(line) / 1e6 for line in out.split()]
+        else:
+            samples = [run(quiver(bins, "--frames", "2"))[0] for _ in range(n)]
+        seconds = statistics.median(samples)
+        rows.append(("start to main menu (%s)" % ("window" if windowed else "headless"), "<= 0.3 s",
+                     "%.3f s (process start to exit after the menu's 2nd frame)" % seconds, seconds <= 0.3,
+                     "median of %d, load %s" % (n, load())))
+
+    # Peak memory: the bot plays the final battle to its end.
+    _, out, peak = run(quiver(bins, "--scene", HEAVIEST_LEVEL, "--autoplay", "--fixed-dt", str(STEP), "--seed", "1",
+                              "--frames", "60000"))
+    summary = next((line for line in out.splitlines() if line.startswith("summary:")), "")
+    result = next((word for word in summary.split() if word.startswith("scenario=")), "scenario=?")
+    rows.append(("peak memory in the heaviest level (%s played by the bot)" % HEAVIEST_LEVEL, "<= 150 MB",
+                 "%.0f MB max RSS" % peak, peak <= 150,
+                 "%s; the bench at its artificial peak: %.0f MB" % (result, b.get("peak_rss_mb", 0.0))))
+
+    width = max(len(r[0]) for r in rows)
+    print()
+    print("Performance figures")
+    print("%-*s | %-52s | %s" % (width, "figure", "goal", "measured"))
+    print("-" * (width + 130))
+    for figure, goal, measured, met, note in rows:
+        print("%-*s | %-52s | %s  [%s]  (%s)" % (width, figure, goal, measured, "met" if met else "NOT MET", note))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
