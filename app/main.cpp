@@ -22,6 +22,7 @@
 #include "game/campaign/Autoplay.h"
 #include "game/campaign/LevelValidator.h"
 #include "game/services/DataReports.h"
+#include "game/services/SceneLoader.h"
 
 #include <fmt/format.h>
 
@@ -82,6 +83,20 @@ void ArmCrashTest(const std::string& kind) {
     Engine::Log::Error("Crash test: crashing on purpose ({})", s_kind);
     if (s_kind == "exception") throw std::runtime_error("crash test");
     std::raise(SIGSEGV);
+  });
+}
+
+// One info line when the main menu has drawn its first frame: the start-up a player waits
+// through. Its time stamp against the moment the process was launched is the start-up figure
+// (bench/figures.py reads it).
+void ReportMenuReady() {
+  Engine::Application::RegisterSystem(Engine::FramePhase::Draw, 2000, [] {
+    static bool reported = false;
+    if (reported) return;
+    Engine::Scene* active = Engine::SceneManager::ActiveScene();
+    if (!active || active->Name() != Utils::SceneLoader::MenuSceneName) return;
+    reported = true;
+    Engine::Log::Info("Main menu ready after {} frames", Engine::Time::FrameCount());
   });
 }
 
@@ -154,6 +169,7 @@ int main(int argc, char** argv) {
   // the boot scene would have started them.
   if (scene != Game::Core::Entry::BootScene) Game::Core::Entry::StartAnalytics();
   ArmCrashTest(options.CrashTest);
+  ReportMenuReady();
   Game::Campaign::Autoplay::Install(Game::Campaign::Autoplay::ModeFromName(options.Autoplay));
   if (!options.Record.empty() && !Engine::InputRecorder::Start(options.Record)) {
     Engine::Application::Shutdown();

@@ -12,6 +12,7 @@ since other work on the machine slows every figure down.
 """
 
 import argparse
+import datetime
 import json
 import os
 import shutil
@@ -130,23 +131,26 @@ def main():
                      "<= 0.5 s", "%.3f s (menu request to the level's first frame, start pressed at once)" % seconds,
                      seconds <= 0.5, "median of %d, load %s" % (n, load())))
 
-    # Start to the main menu: the whole process (loading its libraries included) until it leaves
-    # after the menu's second frame, so the figure holds the exit too.
+    # Start to the main menu: from the launch of the process (loading its libraries included) to
+    # the game's line "Main menu ready", written once the menu has drawn its first frame.
+    exe = os.path.join(bins, "quiver")
     for windowed in (False, True):
+        script = ('d=$(mktemp -d); date "+%%F %%T.%%N"; "%s" %s--frames 3 --data-dir "$d" --log-level info 2>&1 '
+                  '| grep -m1 "Main menu ready"; rm -rf "$d"' % (exe, "" if windowed else "--headless "))
+        cmd = ["bash", "-c", script]
         if windowed:
-            if not shutil.which("xvfb-run"):
+            cmd = in_window(cmd)
+            if cmd is None:
                 continue
-            exe = os.path.join(bins, "quiver")
-            script = ('for i in $(seq %d); do d=$(mktemp -d); s=$(date +%%s%%N); "%s" --frames 2 --data-dir "$d" '
-                      '--log-level error >/dev/null || exit 1; e=$(date +%%s%%N); rm -rf "$d"; echo $(( (e - s) / 1000 )); '
-                      'done' % (n, exe))
-            out = run(in_window(["bash", "-c", script]))[1]
-            samples = [int(line) / 1e6 for line in out.split()]
-        else:
-            samples = [run(quiver(bins, "--frames", "2"))[0] for _ in range(n)]
+        samples = []
+        for _ in range(n):
+            lines = run(cmd)[1].splitlines()
+            launched = datetime.datetime.strptime(lines[0][:26], "%Y-%m-%d %H:%M:%S.%f")
+            ready = datetime.datetime.strptime(lines[1][1:24], "%Y-%m-%d %H:%M:%S.%f")
+            samples.append((ready - launched).total_seconds())
         seconds = statistics.median(samples)
         rows.append(("start to main menu (%s)" % ("window" if windowed else "headless"), "<= 0.3 s",
-                     "%.3f s (process start to exit after the menu's 2nd frame)" % seconds, seconds <= 0.3,
+                     "%.3f s (process launch to the menu's first frame)" % seconds, seconds <= 0.3,
                      "median of %d, load %s" % (n, load())))
 
     # Peak memory: the bot plays the final battle to its end.

@@ -17,9 +17,11 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba) {
 }
 
 Texture::Texture(const Texture& other)
-    : Name(other.Name), _width(other._width), _height(other._height), _pixels(other._pixels) {}
+    : Name(other.Name), _width(other._width), _height(other._height), _pixels(other.Pixels()) {}
 
 Texture::~Texture() {
+  // A picture dropped before it was used still lets its worker finish.
+  if (_decoding.valid()) _decoding.wait();
   if (BackendHandle && g_releaseHook) g_releaseHook(BackendHandle);
 }
 
@@ -36,11 +38,30 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, uint32_t rgba) {
   return std::make_shared<Texture>(width, height, std::move(pixels));
 }
 
+void Texture::TakeDecoded() const {
+  Decoded decoded = _decoding.get();
+  if (decoded.Failure.empty()) {
+    _pixels = std::move(decoded.Pixels);
+    return;
+  }
+  // The header read well but the rest did not (a cut-off file): magenta shows what is missing.
+  Log::Error("{}: not a readable picture ({})", Name, decoded.Failure);
+  _pixels.resize(static_cast<size_t>(_width) * _height * 4);
+  for (size_t i = 0; i < _pixels.size(); i += 4) {
+    _pixels[i] = 255;
+    _pixels[i + 1] = 0;
+    _pixels[i + 2] = 255;
+    _pixels[i + 3] = 255;
+  }
+}
+
 bool Texture::SwapPixels(int width, int height, std::vector<uint8_t>& rgba) {
   if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
     Log::Error("Texture \"{}\": {} bytes do not make a {}x{} RGBA picture", Name, rgba.size(), width, height);
     return false;
   }
+  if (_decoding.valid()) _decoding.wait();
+  _decoding = {};
   _width = width;
   _height = height;
   _pixels.swap(rgba);
@@ -53,6 +74,8 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     Log::Error("Texture \"{}\": {} bytes do not make a {}x{} RGBA picture", Name, rgba.size(), width, height);
     return;
   }
+  if (_decoding.valid()) _decoding.wait();
+  _decoding = {};
   _width = width;
   _height = height;
   _pixels = std::move(rgba);
@@ -91,16 +114,30 @@ void Texture::Downsample(int width, int height, const std::vector<uint8_t>& rgba
 }
 
 std::shared_ptr<Texture> ResourceLoader<Texture>::Load(const std::string& file) {
+  // The header alone here: a file that is no picture is refused at once, as before; the pixels
+  // decode on a worker (stb_image keeps no shared state between calls).
   int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
-  if (!data) {
+  if (!stbi_info(file.c_str(), &w, &h, &channels) || w <= 0 || h <= 0) {
     Log::Error("{}: not a readable picture ({})", file, stbi_failure_reason());
     return nullptr;
   }
-  std::vector<uint8_t> pixels(data, data + static_cast<size_t>(w) * h * 4);
-  stbi_image_free(data);
-  auto texture = std::make_shared<Texture>(w, h, std::move(pixels));
+  auto texture = std::make_shared<Texture>();
   texture->Name = file;
+  texture->_width = w;
+  texture->_height = h;
+  texture->_decoding = std::async(std::launch::async, [file, w, h] {
+    Texture::Decoded decoded;
+    int width = 0, height = 0, got = 0;
+    stbi_uc* data = stbi_load(file.c_str(), &width, &height, &got, 4);
+    if (!data || width != w || height != h) {
+      const char* reason = stbi_failure_reason();
+      decoded.Failure = data ? "its size changed while it was read" : (reason ? reason : "unknown error");
+    } else {
+      decoded.Pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
+    }
+    if (data) stbi_image_free(data);
+    return decoded;
+  });
   return texture;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/assets/Resources.h"
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,13 @@ public:
 
   int Width() const { return _width; }
   int Height() const { return _height; }
-  const std::vector<uint8_t>& Pixels() const { return _pixels; }
+  // A picture read from a file knows its size at once and decodes on a worker thread; its pixels
+  // are waited for when first asked for (a picture nothing draws, as in a headless run, never
+  // holds up a scene's load).
+  const std::vector<uint8_t>& Pixels() const {
+    if (_decoding.valid()) TakeDecoded();
+    return _pixels;
+  }
   // Replaces the pixels; renderers notice the new version and upload again.
   void SetPixels(int width, int height, std::vector<uint8_t> rgba);
   // Exchanges the pixels with `rgba` (which must hold width x height x 4 bytes) and hands the old
@@ -49,9 +56,17 @@ public:
   static void SetReleaseHook(ReleaseHook hook);
 
 private:
+  friend struct ResourceLoader<Texture>;
+  struct Decoded {
+    std::vector<uint8_t> Pixels;
+    std::string Failure; // empty when the picture decoded
+  };
+  void TakeDecoded() const;
+
   int _width = 0;
   int _height = 0;
-  std::vector<uint8_t> _pixels;
+  mutable std::vector<uint8_t> _pixels;
+  mutable std::future<Decoded> _decoding;
   uint64_t _version = 1;
 };
 
