@@ -143,14 +143,20 @@ def main():
             if cmd is None:
                 continue
         samples = []
+        until = "the menu's first frame"
         for _ in range(n):
-            lines = run(cmd)[1].splitlines()
+            wall, out, _ = run(cmd)
+            lines = out.splitlines()
+            if len(lines) < 2:  # a build without the line: the whole run, its exit included
+                samples.append(wall)
+                until = "the end of the run"
+                continue
             launched = datetime.datetime.strptime(lines[0][:26], "%Y-%m-%d %H:%M:%S.%f")
             ready = datetime.datetime.strptime(lines[1][1:24], "%Y-%m-%d %H:%M:%S.%f")
             samples.append((ready - launched).total_seconds())
         seconds = statistics.median(samples)
         rows.append(("start to main menu (%s)" % ("window" if windowed else "headless"), "<= 0.3 s",
-                     "%.3f s (process launch to the menu's first frame)" % seconds, seconds <= 0.3,
+                     "%.3f s (process launch to %s)" % (seconds, until), seconds <= 0.3,
                      "median of %d, load %s" % (n, load())))
 
     # Peak memory: the bot plays the final battle to its end.

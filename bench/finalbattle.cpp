@@ -56,7 +56,7 @@ constexpr double Step = 0.02;
 constexpr int SoldierGoal = 30;
 constexpr int ArrowGoal = 60;
 // Game seconds of the battle before anything is counted: every pool reaches its size.
-constexpr int WarmFrames = 6000;
+constexpr int WarmFrames = 9000;
 // Instances of each soldier kind added to the level's pool before the battle.
 constexpr int ExtraPerKind = 6;
 constexpr int ExtraArrows = 150;

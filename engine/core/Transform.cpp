@@ -13,6 +13,10 @@
 namespace Engine {
 
 namespace {
+constexpr size_t MinChildCapacity = 8;
+}
+
+namespace {
 glm::mat4 LocalMatrix(const Transform& t) {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), t.LocalPosition());
   m *= glm::toMat4(t.LocalRotation());
@@ -156,8 +160,14 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
   Scene* target = parent ? parent->GetGameObject()->GetScene() : go->GetScene();
   if (target != go->GetScene() && target) Scene::MoveSubtree(go, target);
   _parent = parent;
-  if (parent) parent->_children.push_back(this);
-  else if (target) target->AddRoot(this);
+  if (parent) {
+    // Room for a few from the first child on: things that come and go under an object during play
+    // (arrows stuck in a soldier's bones) then rarely make the list grow.
+    if (parent->_children.capacity() == 0) parent->_children.reserve(MinChildCapacity);
+    parent->_children.push_back(this);
+  } else if (target) {
+    target->AddRoot(this);
+  }
   go->RefreshHierarchyActivity();
 
   if (keepWorldPose) {

@@ -62,6 +62,13 @@ void Mesh::AssignTriangles(std::span<const uint32_t> triangles) {
   _triangles.assign(triangles.begin(), triangles.end());
   Changed();
 }
+void Mesh::Reserve(size_t vertices, size_t indices) {
+  _positions.reserve(vertices);
+  _normals.reserve(vertices);
+  _uvs.reserve(vertices);
+  _triangles.reserve(indices);
+}
+
 void Mesh::Clear() {
   _positions.clear();
   _normalsPending = _normalsFollow;

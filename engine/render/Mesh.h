@@ -44,6 +44,9 @@ public:
   void AssignPositions(std::span<const Vector3> positions);
   void AssignUvs(std::span<const Vector2> uvs);
   void AssignTriangles(std::span<const uint32_t> triangles);
+  // Room for that many vertices and triangle indices, so that refilling up to that size later
+  // allocates nothing.
+  void Reserve(size_t vertices, size_t indices);
   void Clear();
 
   // Smooth normals: every vertex gets the normalised sum of the face normals of its triangles.

@@ -57,6 +57,7 @@ void TrajectoryVisualizer::EnsureBuffers() {
   const auto size = static_cast<size_t>(std::max(_maxSteps, 1));
   if (_trajectoryPositions.size() != size) _trajectoryPositions.assign(size, Engine::Vector3(0.0f));
   if (_radii.size() != size) _radii.assign(size, 0.0f);
+  if (Visuals::TubeRenderer* tube = _tubeRenderer.Get()) tube->Reserve(size);
 }
 
 Engine::Vector3 TrajectoryVisualizer::InitialVelocity(float force, const Engine::Vector3& direction,

@@ -9,6 +9,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -77,6 +78,18 @@ void TubeRenderer::RebuildCrossPoints() {
   _lastCrossSegments = crossSegments;
 }
 
+void TubeRenderer::Reserve(size_t points) {
+  _reservedPoints = points + 2;
+  const size_t corners = static_cast<size_t>(std::max(crossSegments, 1));
+  vertices.reserve(_reservedPoints);
+  _meshVertices.reserve(_reservedPoints * corners);
+  _uvs.reserve(_reservedPoints * corners);
+  _triangles.reserve(_reservedPoints * corners * 6);
+  _lastRing.reserve(corners);
+  _currentRing.reserve(corners);
+  if (_mesh) _mesh->Reserve(_reservedPoints * corners, _reservedPoints * corners * 6);
+}
+
 void TubeRenderer::Draw() {
   Engine::MeshRenderer* renderer = Renderer();
   if (vertices.size() < 2) {
@@ -133,6 +146,7 @@ void TubeRenderer::Draw() {
     _mesh->Name = "Tube";
     // Smooth normals of each rebuild, worked out only if something draws the tube.
     _mesh->SetNormalsFollowGeometry();
+    _mesh->Reserve(_reservedPoints * s, _reservedPoints * s * 6);
   }
   _mesh->AssignPositions(_meshVertices);
   _mesh->AssignTriangles(_triangles);

@@ -49,6 +49,9 @@ public:
                  const Engine::Color& col);
   // Rebuilds the mesh from the centre line; with fewer than two vertices the renderer goes off.
   void Draw();
+  // Room for a centre line of up to `points` points (caps added) at the current corner count, so
+  // that drawing a longer line later grows no buffer (the aim preview redraws every step).
+  void Reserve(size_t points);
 
   // The unit circle of the cross-section and the value it was built for.
   const std::vector<Engine::Vector3>& CrossPoints() const { return _crossPoints; }
@@ -68,6 +71,7 @@ private:
   void RebuildCrossPoints();
 
   std::vector<Engine::Vector3> _crossPoints;
+  size_t _reservedPoints = 0;
   int _lastCrossSegments = 0;
   std::shared_ptr<Engine::Mesh> _mesh;
   std::vector<Engine::Vector3> _meshVertices;
