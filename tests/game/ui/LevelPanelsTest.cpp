@@ -9,6 +9,7 @@
 #include "game/ui/EndGameMenuPanel.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/RewardedAds.h"
+#include "game/ui/hud/TopBar.h"
 
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
@@ -31,7 +32,8 @@ protected:
     Open(level);
     // The campaign's levels carry their own scenario; it is the one the panels read.
     auto* scenario = Engine::FindObjectOfType<Game::Scenario::Scenario>();
-    if (!scenario) scenario = Engine::GameObject::Create("Scenario")->AddComponent<Game::Scenario::Scenario>();
+    if (!scenario)
+      scenario = Engine::GameObject::Create("Scenario")->AddComponent<Game::Scenario::Scenario>();
     scenario->Score.Value(score);
     scenario->ScenarioState = state;
     scenario->EnableRewardedAds = ads;
@@ -75,12 +77,21 @@ TEST_F(LevelPanelsTest, PauseThenSettingsThenBackKeepsPlayPausedUntilResumed) {
   EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
   EXPECT_FALSE(Find("Safe Area/Top Bar")->ActiveSelf());
   EXPECT_FALSE(Find("Level Interface/Game UI")->ActiveSelf());
+  // Two objects are called "Top Bar": the pause button's and the one with the health and the
+  // score. The panel hides the latter, found by its component.
+  auto* pause = static_cast<UI::InGameMenuPanel*>(panels->GetPanel(PanelType::InGameMenu));
+  Engine::GameObject* bar = pause->TopBarObject();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar, Find("Level HUD/Safe Area/Top Bar"));
+  EXPECT_NE(bar->GetComponent<UI::TopBar>(), nullptr);
+  EXPECT_FALSE(bar->ActiveSelf());
 
   Tap("Pause/Card/Settings Button");
   Settle();
   EXPECT_TRUE(panels->GetPanel(PanelType::Settings)->IsShown());
   EXPECT_FALSE(panels->GetPanel(PanelType::InGameMenu)->IsShown());
   EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+  EXPECT_FALSE(bar->ActiveSelf()) << "the settings opened from the pause panel keep the bar away";
 
   Tap("Settings/Card/Back Button");
   Settle();
@@ -93,6 +104,7 @@ TEST_F(LevelPanelsTest, PauseThenSettingsThenBackKeepsPlayPausedUntilResumed) {
   EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
   EXPECT_TRUE(Find("Safe Area/Top Bar")->ActiveSelf());
   EXPECT_TRUE(Find("Level Interface/Game UI")->ActiveSelf());
+  EXPECT_TRUE(bar->ActiveSelf());
 }
 
 TEST_F(LevelPanelsTest, RestartAndMenuLeaveThroughTheLoadingScene) {
@@ -133,6 +145,15 @@ TEST_F(LevelPanelsTest, WinningTheLastLevelHidesTheNextLevelButton) {
   EXPECT_EQ(EndGame()->NextSceneIndex(), -1);
   EXPECT_FALSE(Active(EndGame()->NextLevel));
   EXPECT_EQ(WhiteStars(), 3);
+}
+
+// A sample that carries the level panels is not in the campaign's list: it has no next level, and
+// that is no fault to log.
+TEST_F(LevelPanelsTest, ASampleSceneWithThePanelsOffersNoNextLevelAndLogsNoError) {
+  OpenEnded("HudSandbox", ScenarioState::Successful, 100.0f, false);
+  EXPECT_EQ(EndGame()->NextSceneIndex(), -1);
+  EXPECT_FALSE(Active(EndGame()->NextLevel));
+  EXPECT_EQ(Log.Count(Engine::LogLevel::Error), 0);
 }
 
 TEST_F(LevelPanelsTest, ALossOffersTheReviveOnlyWhenTheLevelAllowsIt) {
