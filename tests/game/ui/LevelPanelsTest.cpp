@@ -2,6 +2,7 @@
 // last level, on the shipped level scenes and their interface template.
 #include "UiTestSupport.h"
 
+#include "game/combat/ArrowSwitcherView.h"
 #include "game/core/GameCore.h"
 #include "game/core/MessageBus.h"
 #include "game/scenario/Scenario.h"
@@ -12,6 +13,8 @@
 #include "game/ui/hud/TopBar.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -105,6 +108,37 @@ TEST_F(LevelPanelsTest, PauseThenSettingsThenBackKeepsPlayPausedUntilResumed) {
   EXPECT_TRUE(Find("Safe Area/Top Bar")->ActiveSelf());
   EXPECT_TRUE(Find("Level Interface/Game UI")->ActiveSelf());
   EXPECT_TRUE(bar->ActiveSelf());
+}
+
+// The campaign's arrow switcher is designed without a button: it takes the HUD's, which shows the
+// current arrow's icon and count; a tap there switches to the next kind.
+TEST_F(LevelPanelsTest, TheHudArrowButtonShowsTheCurrentArrowAndATapSwitches) {
+  Open("Level8");
+  Engine::GameObject::Create("Game Core")->AddComponent<Game::Core::GameCore>();
+  StepFrames(2);
+  auto* switcher = Engine::FindObjectOfType<Views::ArrowSwitcherView>(true);
+  ASSERT_NE(switcher, nullptr);
+  Engine::GameObject* button = Find("Safe Area/Arrow Button");
+  ASSERT_NE(button, nullptr);
+  ASSERT_EQ(switcher->SwitchButton.Get(), button->GetComponent<Engine::Button>());
+  EXPECT_TRUE(button->ActiveInHierarchy());
+  ASSERT_EQ(switcher->SlotCount(), 3); // standard, heavy and fire arrows
+  auto shown = [&] {
+    int count = 0, index = -1;
+    for (int i = 0; i < switcher->SlotCount(); ++i)
+      if (switcher->SlotObject(i) && switcher->SlotObject(i)->ActiveSelf()) ++count, index = i;
+    return count == 1 ? index : -1;
+  };
+  ASSERT_EQ(shown(), 0);
+  Engine::GameObject* slot = switcher->SlotObject(0);
+  EXPECT_EQ(slot->GetTransform()->Parent(), button->GetTransform());
+  EXPECT_NE(slot->GetComponentInChildren<Engine::Image>(true)->GetSprite(), nullptr);
+  EXPECT_EQ(slot->GetComponentInChildren<Engine::Text>(true)->GetText(), switcher->SlotText(0));
+
+  Tap("Safe Area/Arrow Button");
+  EXPECT_EQ(switcher->Current(), 1);
+  EXPECT_EQ(shown(), 1);
+  EXPECT_EQ(Log.Count(Engine::LogLevel::Error), 0);
 }
 
 TEST_F(LevelPanelsTest, RestartAndMenuLeaveThroughTheLoadingScene) {
