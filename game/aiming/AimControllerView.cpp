@@ -39,6 +39,9 @@ void AimControllerView::Reflect(Engine::TypeBuilder<AimControllerView>& type) {
   type.Field("_shootButtonSprite", &AimControllerView::_shootButtonSprite);
   type.Field("_shootFillSprite", &AimControllerView::_shootFillSprite);
   type.Field("_shootIconSprite", &AimControllerView::_shootIconSprite);
+  type.Field("_crosshairSprite", &AimControllerView::_crosshairSprite);
+  type.Field("_crosshairPlaceholderSprite", &AimControllerView::_crosshairPlaceholderSprite);
+  type.Field("_hitMarkerSprite", &AimControllerView::_hitMarkerSprite);
 }
 
 AimControllerView::AimControllerView(const AimControllerView& other)
@@ -48,7 +51,9 @@ AimControllerView::AimControllerView(const AimControllerView& other)
       _shootButtonImage(other._shootButtonImage), _positionSlider(other._positionSlider),
       _staminaBar(other._staminaBar), _staminaIcon(other._staminaIcon),
       _shootButtonSprite(other._shootButtonSprite), _shootFillSprite(other._shootFillSprite),
-      _shootIconSprite(other._shootIconSprite) {}
+      _shootIconSprite(other._shootIconSprite), _crosshairSprite(other._crosshairSprite),
+      _crosshairPlaceholderSprite(other._crosshairPlaceholderSprite),
+      _hitMarkerSprite(other._hitMarkerSprite) {}
 
 namespace {
 Engine::RectTransform* RectOf(Engine::Image* image) {
@@ -64,7 +69,11 @@ void Dress(Engine::Image* image, const std::string& sprite) {
 }
 } // namespace
 
-void AimControllerView::DressShootButton() {
+void AimControllerView::DressWidgets() {
+  Dress(_crosshairImage.Get(), _crosshairSprite);
+  Dress(_crosshairPlaceholderImage.Get(), _crosshairPlaceholderSprite);
+  if (Engine::GameObject* marker = _crosshairHitParent.Get())
+    Dress(marker->GetComponent<Engine::Image>(), _hitMarkerSprite);
   Engine::Button* button = _shootButton.Get();
   if (!button) return;
   Engine::Image* fill = _shootButtonImage.Get();
@@ -79,7 +88,7 @@ void AimControllerView::DressShootButton() {
 }
 
 void AimControllerView::Start() {
-  DressShootButton();
+  DressWidgets();
   if (Engine::RectTransform* rect = RectOf(_crosshairImage.Get())) _crosshairInitialSize = rect->SizeDelta();
   if (Engine::Slider* slider = _positionSlider.Get())
     slider->OnValueChanged.AddListener([this](float value) { OnSliderValueChanged.Invoke(value); });

@@ -44,6 +44,10 @@ public:
   std::string _shootButtonSprite = "UI/Hud/ShootButton";
   std::string _shootFillSprite = "UI/Hud/ShootFill";
   std::string _shootIconSprite = "UI/Hud/ShootIcon";
+  // The same for the aim: the crosshair, the dot near full draw and the hit marker.
+  std::string _crosshairSprite = "UI/Hud/Crosshair";
+  std::string _crosshairPlaceholderSprite = "UI/Hud/CrosshairDot";
+  std::string _hitMarkerSprite = "UI/Hud/HitMarker";
 
   // Raised with every new slider value.
   Engine::UiEvent<float> OnSliderValueChanged;
@@ -66,7 +70,7 @@ public:
   static void Reflect(Engine::TypeBuilder<AimControllerView>& type);
 
 private:
-  void DressShootButton();
+  void DressWidgets();
 
   Engine::Ref<AimController> _aimController;
   Engine::Vector2 _crosshairInitialSize{0.0f};

@@ -115,4 +115,44 @@ void DrawSwitcherButton(Canvas& c) {
   c.Fill([=](V2 p) { return Polygon(p, right); }, Hex("#E8B82E"));
 }
 
+// The crosshair: a thin ring with four ticks pointing in; the view tints it (fainter early in the
+// draw) and grows it as the bow is drawn, so it is white.
+void DrawCrosshair(Canvas& c) {
+  const float s = static_cast<float>(c.Width());
+  const V2 o{s / 2, s / 2};
+  auto ring = [=](V2 p) { return std::abs(Circle(p, o, s * 0.4f)) - s * 0.035f; };
+  auto ticks = [=](V2 p) {
+    return std::min({Segment(p, {o.x, s * 0.1f}, {o.x, s * 0.26f}, s * 0.06f),
+                     Segment(p, {o.x, s * 0.74f}, {o.x, s * 0.9f}, s * 0.06f),
+                     Segment(p, {s * 0.1f, o.y}, {s * 0.26f, o.y}, s * 0.06f),
+                     Segment(p, {s * 0.74f, o.y}, {s * 0.9f, o.y}, s * 0.06f)});
+  };
+  auto all = [=](V2 p) { return std::min(ring(p), ticks(p)); };
+  c.Stroke(all, 3, Hex("#00000070"));
+  c.Fill(all, Hex("#FFFFFF"));
+}
+
+// The dot in the crosshair's middle near full draw: gold, outlined so it reads on the sky.
+void DrawCrosshairDot(Canvas& c) {
+  const float s = static_cast<float>(c.Width());
+  auto dot = [=](V2 p) { return Circle(p, {s / 2, s / 2}, s * 0.36f); };
+  c.Fill(dot, Hex("#F2C14E"));
+  c.Stroke(dot, s * 0.1f, Hex("#24170FC0"));
+}
+
+// A hit: four red strokes around the middle, like a cross with its centre left open.
+void DrawHitMarker(Canvas& c) {
+  const float s = static_cast<float>(c.Width());
+  const float a = s * 0.14f, b = s * 0.36f, w = s * 0.07f;
+  const V2 o{s / 2, s / 2};
+  auto strokes = [=](V2 p) {
+    return std::min({Segment(p, {o.x - b, o.y - b}, {o.x - a, o.y - a}, w),
+                     Segment(p, {o.x + b, o.y - b}, {o.x + a, o.y - a}, w),
+                     Segment(p, {o.x - b, o.y + b}, {o.x - a, o.y + a}, w),
+                     Segment(p, {o.x + b, o.y + b}, {o.x + a, o.y + a}, w)});
+  };
+  c.Stroke(strokes, 4, Hex("#24170FC0"));
+  c.Fill(strokes, Hex("#FF3B30"));
+}
+
 } // namespace UiGen
