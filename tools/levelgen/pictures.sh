@@ -26,7 +26,7 @@ mkdir -p assets/UI/LoadingScreens docs/levels
 # the bot drawing on one.
 play_frames() {
   case "$1" in
-  1) echo 900 ;;
+  1) echo 600 ;;
   3) echo 500 ;;
   *) echo 400 ;;
   esac
