@@ -2,6 +2,8 @@
 // last level, on the shipped level scenes and their interface template.
 #include "UiTestSupport.h"
 
+#include "game/aiming/AimController.h"
+#include "game/aiming/AimControllerView.h"
 #include "game/combat/ArrowSwitcherView.h"
 #include "game/core/GameCore.h"
 #include "game/core/MessageBus.h"
@@ -12,10 +14,12 @@
 #include "game/ui/RewardedAds.h"
 #include "game/ui/hud/TopBar.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
 namespace UiTest {
@@ -138,6 +142,39 @@ TEST_F(LevelPanelsTest, TheHudArrowButtonShowsTheCurrentArrowAndATapSwitches) {
   Tap("Safe Area/Arrow Button");
   EXPECT_EQ(switcher->Current(), 1);
   EXPECT_EQ(shown(), 1);
+  EXPECT_EQ(Log.Count(Engine::LogLevel::Error), 0);
+}
+
+// The level kit designs the aim controls without pictures; the view gives them the drawn ones,
+// and an image the designer gave a sprite keeps it.
+TEST_F(LevelPanelsTest, TheAimControlsWearTheirPicturesUnlessDesignedWithTheirOwn) {
+  Open("Level5");
+  auto* view = Engine::FindObjectOfType<Game::Aim::AimControllerView>();
+  ASSERT_NE(view, nullptr);
+  auto sprite = [](const char* name) { return Engine::Resources::Load<Engine::Sprite>(name); };
+  Engine::GameObject* button = view->_shootButton->GetGameObject();
+  EXPECT_EQ(button->GetComponent<Engine::Image>()->GetSprite(), sprite("UI/Hud/ShootButton"));
+  EXPECT_EQ(view->_shootButtonImage->GetSprite(), sprite("UI/Hud/ShootFill"));
+  EXPECT_EQ(view->_shootButtonImage->GetColor(), Engine::Color::White());
+  EXPECT_EQ(FindComponent<Engine::Image>("Shoot Button/Arrowhead")->GetSprite(), sprite("UI/Hud/ShootIcon"));
+  EXPECT_EQ(view->_crosshairImage->GetSprite(), sprite("UI/Hud/Crosshair"));
+  EXPECT_EQ(view->_crosshairPlaceholderImage->GetSprite(), sprite("UI/Hud/CrosshairDot"));
+  EXPECT_EQ(view->_crosshairHitParent->GetComponent<Engine::Image>()->GetSprite(),
+            sprite("UI/Hud/HitMarker"));
+
+  Engine::GameObject* own = Engine::GameObject::Create("Own Shoot Button");
+  auto* disc = own->AddComponent<Engine::Image>();
+  disc->SetSprite(sprite("UI/Star"));
+  Engine::GameObject* fill = Engine::GameObject::Create("Fill");
+  fill->GetTransform()->SetParent(own->GetTransform(), false);
+  auto* fillImage = fill->AddComponent<Engine::Image>();
+  auto* other = Engine::GameObject::Create("Other View")->AddComponent<Game::Aim::AimControllerView>();
+  other->_shootButton = own->AddComponent<Engine::Button>();
+  other->_shootButtonImage = fillImage;
+  other->_shootFillSprite.clear(); // designed to stay plain
+  StepFrames(1);
+  EXPECT_EQ(disc->GetSprite(), sprite("UI/Star"));
+  EXPECT_EQ(fillImage->GetSprite(), nullptr);
   EXPECT_EQ(Log.Count(Engine::LogLevel::Error), 0);
 }
 
