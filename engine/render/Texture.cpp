@@ -5,6 +5,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <system_error>
 
 namespace Engine {
 
@@ -125,7 +126,7 @@ std::shared_ptr<Texture> ResourceLoader<Texture>::Load(const std::string& file) 
   texture->Name = file;
   texture->_width = w;
   texture->_height = h;
-  texture->_decoding = std::async(std::launch::async, [file, w, h] {
+  auto decode = [file, w, h] {
     Texture::Decoded decoded;
     int width = 0, height = 0, got = 0;
     stbi_uc* data = stbi_load(file.c_str(), &width, &height, &got, 4);
@@ -137,7 +138,13 @@ std::shared_ptr<Texture> ResourceLoader<Texture>::Load(const std::string& file) 
     }
     if (data) stbi_image_free(data);
     return decoded;
-  });
+  };
+  try {
+    texture->_decoding = std::async(std::launch::async, decode);
+  } catch (const std::system_error&) {
+    // No thread to be had: the picture decodes when first used instead.
+    texture->_decoding = std::async(std::launch::deferred, decode);
+  }
   return texture;
 }
 
