@@ -13,6 +13,7 @@ look limits keep the fight inside a 120 degree fan in front of the player.
 """
 import copy
 import json
+import math
 import os
 import sys
 
@@ -132,6 +133,55 @@ def level(index, props, markers, steps, fails, successes=(), look=None, pools=()
     return scene
 
 
+# The tower's ramp: soldiers who reach its foot climb to the player and fight hand to hand. A
+# terrace in front of the tower carries them the last metres, so a climber stays in plain view
+# (never steeper than about 30 degrees below the eye, well inside the look limits) and strikes from
+# in front of the player. The ramp runs straight out from the terrace, left of the centre line, at
+# 25 degrees: well inside the navigation's 45 degree slope limit.
+RAMP_ANGLE = 20.0
+RAMP_X = -1.0
+RAMP_WIDTH = 2.0
+TOWER_TOP = 5.0
+TOWER_FRONT = 1.5
+TERRACE_DEPTH = 3.0
+
+
+def ramp():
+    angle = math.radians(RAMP_ANGLE)
+    terrace_front = TOWER_FRONT + TERRACE_DEPTH
+    terrace = box("Tower Terrace", [0, TOWER_TOP / 2, TOWER_FRONT + TERRACE_DEPTH / 2],
+                  [4, TOWER_TOP, TERRACE_DEPTH], "RangeStone", nav=True)
+    thickness = 0.6
+    # The slab reaches a little into the terrace and under the ground so both seams are closed.
+    top_in, foot_in = 0.3, 0.6
+    run = TOWER_TOP / math.sin(angle)
+    length = run + top_in + foot_in
+    # Point of the top surface halfway along the slab, then half the thickness down its normal.
+    along = (-top_in + run + foot_in) / 2
+    mid_z = terrace_front + along * math.cos(angle)
+    mid_y = TOWER_TOP - along * math.sin(angle)
+    centre = [RAMP_X, round(mid_y - thickness / 2 * math.cos(angle), 3),
+              round(mid_z - thickness / 2 * math.sin(angle), 3)]
+    slab = box("Tower Ramp", centre, [RAMP_WIDTH, thickness, round(length, 3)], "RangeStone", nav=True)
+    slab["rotation"] = [RAMP_ANGLE, 0, 0]
+    for part in (terrace, slab):
+        part["layer"] = "Deflector"
+    return [terrace, slab]
+
+
+def patrol_route(oid, points):
+    """The waypoints that patrolling soldiers of the level walk between."""
+    return {"name": "Patrol Route", "id": oid, "components": [comp("Game.AI.WaypointHolder")],
+            "children": [{"name": f"Waypoint {i + 1}", "position": near(p)} for i, p in enumerate(points)]}
+
+
+def climbable(scene):
+    """Puts the tower top on the navigation surface, so the ramp leads to the player."""
+    for obj in scene["objects"]:
+        if obj.get("name") == "Tower":
+            obj["components"].append(comp("Engine.NavigationStatic", IncludeChildren=False))
+
+
 def walls():
     return [box("Back Wall", [0, 2, 42], [60, 4, 1], "BattleStone"),
             box("Wall West", [-24, 1.5, 24], [1, 3, 36], "BattleStone"),
@@ -212,26 +262,28 @@ def levels():
     ], [copy.deepcopy(death), cond("fail_duel", "TrainingDuelFailElement", TargetScore=600)])
 
     # 4: timed waves from two points.
-    out[4] = level(4, walls(), [point("w_west", [-10, 0, 30]), point("w_mid", [0, 0, 34]),
+    out[4] = level(4, walls() + ramp(), [point("w_west", [-10, 0, 30]), point("w_mid", [0, 0, 34]),
                                 point("w_east", [10, 0, 30])], [
         step("wave1", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_DefeatWave",
-             _spawnPoints=[ref("w_west"), ref("w_east")], _spawnStyle="Iterative", WaveDuration=8,
+             _spawnPoints=[ref("w_west"), ref("w_east")], _spawnStyle="Iterative", WaveDuration=16,
              WaveSpawnAmount=4, _types=["Paladin"]),
-        step("pause1", "WaitFlowElement", _waitDuration=6),
+        step("pause1", "WaitFlowElement", _waitDuration=10),
         step("wave2", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_DefeatWave",
-             _spawnPoints=[ref("w_west"), ref("w_mid"), ref("w_east")], _spawnStyle="Random", WaveDuration=10,
+             _spawnPoints=[ref("w_west"), ref("w_mid"), ref("w_east")], _spawnStyle="Random", WaveDuration=25,
              WaveSpawnAmount=5, _types=["Paladin", "PaladinSimplified"]),
         step("end4", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
-    ], [copy.deepcopy(death)], pools=[("Paladin", 4), ("PaladinSimplified", 3)])
+    ], [copy.deepcopy(death)], pools=[("Paladin", 4), ("PaladinSimplified", 3)], extra=climbable)
 
     # 5: door waves.
-    out[5] = level(5, walls() + [door("door_l", [-8, 0, 30]), door("door_r", [8, 0, 30])], [], [
+    # The patrols out of the right door walk a beat across the yard until an arrow finds them.
+    out[5] = level(5, walls() + ramp() + [door("door_l", [-8, 0, 30]), door("door_r", [8, 0, 30]),
+                                          patrol_route("route5", [[6, 0, 24], [-6, 0, 24], [0, 0, 20]])], [], [
         step("doors", "DoorSpawnFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_HoldGate",
              _intervalDuration=3, _waveSpawnAmount=6,
              _doorInfos=[{"Door": ref("door_l"), "Types": ["Paladin"]},
                          {"Door": ref("door_r"), "Types": ["Paladin", "Patrol"]}]),
         step("end5", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
-    ], [copy.deepcopy(death)], pools=[("Paladin", 4)])
+    ], [copy.deepcopy(death)], pools=[("Paladin", 4)], extra=climbable)
 
     # 6: defend a unit - friendly soldiers hold a line the enemy walks to.
     out[6] = level(6, walls(), [
@@ -274,21 +326,22 @@ def levels():
     ], [copy.deepcopy(death)])
 
     # 9: a barrel chain - blowing the barrels ends the fight; losing the last soldier to them is fine.
-    out[9] = level(9, walls(), [
+    out[9] = level(9, walls() + ramp(), [
         marker("barrel1", "Barrel 1", "ExplosiveBarrel", "Red", [-3, 0, 24]),
         marker("barrel2", "Barrel 2", "ExplosiveBarrelSingle", "Red", [0, 0, 25]),
         marker("barrel3", "Barrel 3", "ExplosiveBarrel", "Red", [3, 0, 24]),
-        marker("tent", "Tent", "ChefTent", "Red", [0, 0, 30]),
+        marker("tent", "Tent", "ChefTent", "Red", [8, 0, 33]),
         red("Paladin", "camp1", [-2, 0, 27]), red("Paladin", "camp2", [2, 0, 27]),
         red("Assassin", "camp3", [6, 0, 28]),
     ], [
         step("barrels", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_Barrels",
              _required=[ref("barrel1"), ref("barrel2"), ref("barrel3")], _exceptions=[ref("camp3")]),
         step("end9", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
-    ], [copy.deepcopy(death), cond("fail_tent", "DestructionFailElement", _authoring=ref("tent"))])
+    ], [copy.deepcopy(death), cond("fail_tent", "DestructionFailElement", _authoring=ref("tent"))],
+        extra=climbable)
 
     # 10: burst archers on the walls with event-driven waves between their bursts.
-    out[10] = level(10, walls() + [box("Rampart", [0, 1.5, 36], [20, 3, 2], "BattleStone", nav=True)], [
+    out[10] = level(10, walls() + ramp() + [box("Rampart", [0, 1.5, 36], [20, 3, 2], "BattleStone", nav=True)], [
         red("RangerWatchman", "watch1", [-5, 3, 36]), red("RangerPatrolWatchman", "watch2", [5, 3, 36]),
         point("e_west", [-10, 0, 30]), point("e_east", [10, 0, 30]),
     ], [
@@ -297,7 +350,7 @@ def levels():
              _spawnStyle="Iterative", WaveDuration=6, WaveSpawnAmount=3, _types=["Paladin"],
              _completeAuthoring=ref("watch1")),
         step("end10", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
-    ], [copy.deepcopy(death)], pools=[("Paladin", 3)])
+    ], [copy.deepcopy(death)], pools=[("Paladin", 3)], extra=climbable)
 
     # 11: a map step between two fights.
     out[11] = level(11, walls() + [door("door_m", [0, 0, 32])], [
