@@ -259,7 +259,7 @@ def levels():
         step("duel_start", "AgentSetStateFlowElement", Atomic=True, _state=True, _authoring=ref("rival")),
         step("duel", "DuelScoreFlowElement", ObjectiveDescriptionKey="Game_Objective_Duel", TargetScore=250,
              _dummyAuthorings=[ref("d1"), ref("d2"), ref("d3")]),
-    ], [copy.deepcopy(death), cond("fail_duel", "TrainingDuelFailElement", TargetScore=600)])
+    ], [copy.deepcopy(death), cond("fail_duel", "TrainingDuelFailElement", TargetScore=250)])
 
     # 4: timed waves from two points.
     out[4] = level(4, walls() + ramp(), [point("w_west", [-10, 0, 30]), point("w_mid", [0, 0, 34]),
