@@ -314,8 +314,9 @@ def levels():
     ], [copy.deepcopy(death), cond("fail_scout", "WaveFailElement", _authoring=ref("scout"))])
 
     # 8: a gate only heavy arrows break; the defenders behind it.
-    out[8] = level(8, walls(), [
-        marker("gate", "Gate", "DestructableGate", "Red", [0, 0, 22]),
+    # The defenders sally out up the ramp; the gate stands beyond its foot.
+    out[8] = level(8, walls() + ramp(), [
+        marker("gate", "Gate", "DestructableGate", "Red", [0, 0, 28]),
         red("Ranger", "archer8", [-10, 0, 30]),
         red("PaladinArmored", "armored8", [10, 0, 30]),
         red("Paladin", "inf8", [7, 0, 34]),
@@ -323,7 +324,7 @@ def levels():
         step("gate_hit", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Gate",
              _hitTargets=[{"Authorings": [ref("gate")], "Kill": True, "Key": "Game_Objective_GateName"}]),
         step("end8", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
-    ], [copy.deepcopy(death)])
+    ], [copy.deepcopy(death)], extra=climbable)
 
     # 9: a barrel chain - blowing the barrels ends the fight; losing the last soldier to them is fine.
     out[9] = level(9, walls() + ramp(), [
