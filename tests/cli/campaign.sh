@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
 # The campaign as the bot plays it, headless at a fixed step and seed: a recorded bot run replays
-# to the same summary, the bot wins a level and standing still loses one.
+# to the same summary, the bot wins a level, and standing still loses every level that can be lost.
 # Usage: campaign.sh CHECK QUIVER_BINARY. Every run has a data directory of its own.
 set -uo pipefail
+
+# The levels a player who stands still and never shoots loses, each with the frame (at the fixed
+# step of 0.02 s) by which the loss must have come: about one and a half times the loss at seed 1,
+# so a level that stops threatening fails its check quickly. tests/CMakeLists.txt reads this line
+# and adds one check per level (Campaign.idle-loses-LevelN).
+idle_losses="Level3=9500 Level4=1600 Level5=2000 Level6=1500 Level7=1200 Level8=1600 Level9=1300 Level10=1600 Level11=25000 Level12=8500"
+# The levels nothing can lose, and why:
+#   Level1  the tutorial: nothing in it hurts the player (the trainer's arrows are training arrows,
+#           which no zone of the player takes damage from) and its fail condition is the flow's end;
+#           every lesson waits for the player.
+#   Level2  target practice: targets and vases only, no soldier, so the player cannot die and no
+#           other fail condition applies.
+never_lost="Level1 Level2"
 check=$1
+root=$(cd "$(dirname "$0")/../.." && pwd)
 quiver=$2
 case "$quiver" in /*) ;; *) quiver="$(pwd)/$quiver" ;; esac
 work=$(mktemp -d)
@@ -52,9 +66,22 @@ bot-wins)
   has won7 "scenario=Successful"
   ;;
 idle-loses)
-  summary lost --scene Level6 --autoplay idle --frames 3000
+  # Every level of the campaign is either lost by standing still (and checked below) or listed
+  # with the reason it cannot be lost.
+  listed=$(for entry in $idle_losses $never_lost; do echo "${entry%%=*}"; done | sort)
+  levels=$(grep -o '"SceneName": *"Level[0-9]*"' "$root/assets/SceneInfos.json" | grep -o 'Level[0-9]*' | sort)
+  [ -n "$levels" ] || fail "no levels in assets/SceneInfos.json"
+  [ "$listed" = "$levels" ] || fail "levels listed here: $(echo $listed); levels of the campaign: $(echo $levels)"
+  ;;
+idle-loses-Level*)
+  level=${check#idle-loses-}
+  frames=""
+  for entry in $idle_losses; do [ "${entry%%=*}" = "$level" ] && frames=${entry#*=}; done
+  [ -n "$frames" ] || fail "$level is not among the levels standing still loses"
+  summary lost --scene "$level" --autoplay idle --frames "$frames"
   has lost "scenario=Failed"
   has lost "shots=0"
+  has lost "score=0"
   ;;
 *)
   fail "unknown check"
