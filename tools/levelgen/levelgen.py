@@ -249,7 +249,9 @@ def levels():
     ], [cond("fail_death", "PlayerDeathEndScenarioStateElement")],
         [cond("win_score", "ScoreSuccessElement", _score=100000)])
 
-    # 3: a training duel against friendly trainers shooting at dummies.
+    # 3: a training duel against a friendly trainer shooting at the same dummies: both race to 250
+    # (the trainer's training arrows count 20 on a dummy's head, 10 on its body, so a player who
+    # stands still loses in about two minutes).
     out[3] = level(3, walls(), [
         marker("d1", "Dummy 1", "DummyTarget", "Red", [-5, 0, 14]),
         marker("d2", "Dummy 2", "DummyTarget", "Red", [0, 0, 18]),
@@ -327,6 +329,8 @@ def levels():
     ], [copy.deepcopy(death)], extra=climbable)
 
     # 9: a barrel chain - blowing the barrels ends the fight; losing the last soldier to them is fine.
+    # The camp charges up the ramp past the barrels; the tent stands out of their blast (4.5), so
+    # only the player's own arrows can bring it down before the fight is over.
     out[9] = level(9, walls() + ramp(), [
         marker("barrel1", "Barrel 1", "ExplosiveBarrel", "Red", [-3, 0, 24]),
         marker("barrel2", "Barrel 2", "ExplosiveBarrelSingle", "Red", [0, 0, 25]),
