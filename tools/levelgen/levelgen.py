@@ -296,7 +296,7 @@ def levels():
         step("heal6", "SetRewardedHealFlowElement", Atomic=True, EnableAds=True, KillMeleeUnitsInRange=True,
              KillRange=6),
         step("defend", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_Defend",
-             _spawnPoints=[ref("d_west"), ref("d_east")], _spawnStyle="Iterative", WaveDuration=12,
+             _spawnPoints=[ref("d_west"), ref("d_east")], _spawnStyle="Iterative", WaveDuration=18,
              WaveSpawnAmount=6, _types=["Paladin", "Patrol"]),
         step("end6", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
     ], [copy.deepcopy(death), cond("fail_defend", "DefendUnitsFailElement",
