@@ -8,7 +8,7 @@ set -uo pipefail
 # step of 0.02 s) by which the loss must have come: about one and a half times the loss at seed 1,
 # so a level that stops threatening fails its check quickly. tests/CMakeLists.txt reads this line
 # and adds one check per level (Campaign.idle-loses-LevelN).
-idle_losses="Level3=9500 Level4=1800 Level5=2200 Level6=2800 Level7=1300 Level8=1800 Level9=1450 Level10=1750 Level11=25000 Level12=8500"
+idle_losses="Level3=9500 Level4=1800 Level5=2200 Level6=2800 Level7=1300 Level8=1800 Level9=1450 Level10=1750 Level11=1900 Level12=8500"
 # The levels nothing can lose, and why:
 #   Level1  the tutorial: nothing in it hurts the player (the trainer's arrows are training arrows,
 #           which no zone of the player takes damage from) and its fail condition is the flow's end;

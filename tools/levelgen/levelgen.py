@@ -358,7 +358,8 @@ def levels():
     ], [copy.deepcopy(death)], pools=[("Paladin", 3)], extra=climbable)
 
     # 11: a map step between two fights.
-    out[11] = level(11, walls() + [door("door_m", [0, 0, 32])], [
+    # The camp's swordsman and the soldiers from the door climb the ramp; the archer patrols.
+    out[11] = level(11, walls() + ramp() + [door("door_m", [0, 0, 32])], [
         red("RangerPatrol", "rp1", [-8, 0, 28]), red("Paladin", "p11", [6, 0, 26]),
         point("m_west", [-10, 0, 30]), point("m_east", [10, 0, 30]),
     ], [
@@ -374,7 +375,7 @@ def levels():
              _spawnStyle="Random", WaveDuration=4, WaveSpawnAmount=2, _types=["Paladin"],
              _doorSpawn=ref("door11")),
         step("end11", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
-    ], [copy.deepcopy(death)])
+    ], [copy.deepcopy(death)], extra=climbable)
 
     # 12: the final battle with every enemy kind.
     kinds = ["Paladin", "PaladinArmored", "PaladinSimplified", "Patrol", "GuardSelcuqs", "Assassin", "Ranger",
