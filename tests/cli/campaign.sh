@@ -41,11 +41,11 @@ has() { grep -q -- " $2" "$work/$1" || fail "$1: no \"$2\" in: $(cat "$work/$1")
 
 case "$check" in
 record-replay)
-  summary played --scene Level5 --autoplay --frames 1500 --record "$work/input.jsonl"
+  summary played --scene Level5 --autoplay --frames 3500 --record "$work/input.jsonl"
   has played "scenario=Successful"
   [ -s "$work/input.jsonl" ] || fail "the recording is empty"
   # The same seed and step with the recorded input (the bot standing aside) give the same run.
-  summary replayed --scene Level5 --autoplay idle --frames 1500 --input "$work/input.jsonl"
+  summary replayed --scene Level5 --autoplay idle --frames 3500 --input "$work/input.jsonl"
   diff "$work/played" "$work/replayed" >&2 || fail "the replay's summary differs"
   ;;
 bot-wins)
