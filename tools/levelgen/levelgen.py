@@ -339,7 +339,7 @@ def levels():
         red("Paladin", "camp1", [-2, 0, 27]), red("Paladin", "camp2", [2, 0, 27]),
         red("Assassin", "camp3", [6, 0, 28]),
     ], [
-        step("barrels", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_Barrels",
+        step("barrels", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_BarrelChain",
              _required=[ref("barrel1"), ref("barrel2"), ref("barrel3")], _exceptions=[ref("camp3")]),
         step("end9", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
     ], [copy.deepcopy(death), cond("fail_tent", "DestructionFailElement", _authoring=ref("tent"))],
