@@ -30,6 +30,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputFeed.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -53,6 +54,9 @@ constexpr float AimTolerance = 0.25f;
 constexpr float MaxMove = 60.0f;
 // How much nearer (in units) another target must be before the bot turns away from its own.
 constexpr float StickMargin = 3.0f;
+// Degrees beyond the look limits a target may lie and still be aimed at (a moving one's lead,
+// the arrow's offset from the eye).
+constexpr float LookSlack = 2.0f;
 // Game seconds a finished level keeps running before the bot ends the run.
 constexpr double EndDelay = 3.0;
 
@@ -186,12 +190,14 @@ bool Visible(const Engine::Vector3& eye, const Engine::Vector3& point,
 // The most urgent target the bot can see: soldiers first (bowmen before swordsmen, the nearest
 // first), then objects, the nearest first. The target already in hand wins a near tie: two
 // soldiers at the same distance on either side would otherwise swap every frame and the view,
-// turning towards each in turn, would never settle on either.
+// turning towards each in turn, would never settle on either. Targets outside the aim controller's look limits (behind the player, say) are skipped: the view
+// cannot turn to them, and chasing one would keep the bot from everything it can shoot.
 std::shared_ptr<Models::DestructibleModel>
 PickTarget(const Engine::Vector3& eye, bool hiddenToo,
-           const std::shared_ptr<Models::DestructibleModel>& current) {
+           const std::shared_ptr<Models::DestructibleModel>& current, const Game::Aim::AimController& aim) {
   Game::Core::GameCore* core = Game::Core::GameCore::Instance();
   if (!core) return nullptr;
+  const float startHeading = Engine::Quat::EulerAngles(aim.InitialRotation()).y;
   std::shared_ptr<Models::DestructibleModel> best;
   float bestScore = std::numeric_limits<float>::max();
   for (const auto& entry : core->ModelRegistry()) {
@@ -202,6 +208,10 @@ PickTarget(const Engine::Vector3& eye, bool hiddenToo,
     if (auto dummy = std::dynamic_pointer_cast<Models::DummyTargetModel>(model); dummy && dummy->IsDown)
       continue;
     const Engine::Vector3 point = AimPoint(*model);
+    const float heading = Engine::Mathf::DeltaAngle(
+        startHeading, std::atan2(point.x - eye.x, point.z - eye.z) * Engine::Mathf::Rad2Deg);
+    if (heading > aim._horizontalLimitRight + LookSlack || heading < -aim._horizontalLimitLeft - LookSlack)
+      continue;
     if (!hiddenToo && !Visible(eye, point, *model)) continue;
     float score = glm::distance(eye, point);
     if (auto* human = dynamic_cast<Views::HumanView*>(model->View())) {
@@ -345,8 +355,8 @@ void Play(BotState& bot) {
     if (bot.Wait > 0.0f) return;
     // With nothing in sight, a lobbed arrow may still find one behind cover.
     const auto current = bot.Target;
-    bot.Target = PickTarget(eye, false, current);
-    if (!bot.Target) bot.Target = PickTarget(eye, true, current);
+    bot.Target = PickTarget(eye, false, current, *aim);
+    if (!bot.Target) bot.Target = PickTarget(eye, true, current, *aim);
     bot.Wait = 0.0f;
     if (!bot.Target) return;
   }
