@@ -311,8 +311,10 @@ def levels():
         step("publish11", "EventPublisherFlowElement", Atomic=True, _eventTypeString="Game.Scenario.InfoEvent",
              _eventInfos=[{"Name": "InfoKey", "Type": "string", "Value": "Game_Objective_MapNext"}]),
         step("controller11", "ChangeControllerStateFlowElement", Atomic=True, ControllerState=True),
+        # One unit from the door: the wave after it ends when that unit falls, and any fall of a
+        # door unit advances the flow, so a second door unit would have to die before the wave began.
         step("door11", "DoorSpawnFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_HoldGate",
-             _intervalDuration=2.5, _waveSpawnAmount=3, _doorInfos=[{"Door": ref("door_m"), "Types": ["Paladin"]}]),
+             _intervalDuration=2.5, _waveSpawnAmount=1, _doorInfos=[{"Door": ref("door_m"), "Types": ["Paladin"]}]),
         step("wave11", "EventTriggeredWaveScenarioFlowElement", Atomic=True,
              ObjectiveDescriptionKey="Game_Objective_DefeatWave", _spawnPoints=[ref("m_west"), ref("m_east")],
              _spawnStyle="Random", WaveDuration=4, WaveSpawnAmount=2, _types=["Paladin"],
