@@ -18,6 +18,7 @@
 #include "game/scenario/ScenarioHooks.h"
 #include "game/services/InterlevelData.h"
 #include "game/ui/hud/MapFlowView.h"
+#include "game/views/ArrowView.h"
 #include "game/views/HumanView.h"
 #include "game/world/DestructibleElement.h"
 
@@ -41,6 +42,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace Game::Campaign {
 
@@ -57,6 +60,12 @@ constexpr float StickMargin = 3.0f;
 // Degrees beyond the look limits a target may lie and still be aimed at (a moving one's lead,
 // the arrow's offset from the eye).
 constexpr float LookSlack = 2.0f;
+// Game seconds the bot keeps to a living target before it looks again for a more urgent one: two
+// soldiers on one spot hide each other in turn, and choosing afresh every frame would swing the
+// view between them for ever.
+constexpr double HoldSeconds = 0.5;
+// Game seconds a target whose every shot would strike a wall or a door frame first is put last.
+constexpr double BlockedSeconds = 4.0;
 // Game seconds a finished level keeps running before the bot ends the run.
 constexpr double EndDelay = 3.0;
 
@@ -65,6 +74,12 @@ struct BotState {
   Engine::Scene* Scene = nullptr;
   Engine::CompositeDisposable Subscriptions;
   std::shared_ptr<Models::DestructibleModel> Target;
+  double PickedAt = -1.0;
+  // Where on the target the bot aims, from the middle of its body (a soldier half behind a door
+  // frame is shot at the part that shows).
+  Engine::Vector3 AimOffset{0.0f};
+  // Targets with no clear shot for now, and until when.
+  std::vector<std::pair<std::weak_ptr<Models::DestructibleModel>, double>> Blocked;
   float Heading = 0.0f;
   float Pitch = 0.0f;
   float Wait = 0.0f;
@@ -103,9 +118,10 @@ bool Alive(const std::shared_ptr<Models::DestructibleModel>& model) {
   return model && model->IsInUse() && model->Health() > 0.0f && model->View() && model->Transform();
 }
 
-// The middle of the target's solid volumes (a soldier's chest rather than its feet).
-Engine::Vector3 AimPoint(const Models::DestructibleModel& model) {
-  Engine::Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+// The box around the target's solid volumes; false when it has none.
+bool BodyBounds(const Models::DestructibleModel& model, Engine::Vector3& lo, Engine::Vector3& hi) {
+  lo = Engine::Vector3(std::numeric_limits<float>::max());
+  hi = Engine::Vector3(-std::numeric_limits<float>::max());
   bool any = false;
   for (Engine::Collider* collider :
        model.View()->GetGameObject()->GetComponentsInChildren<Engine::Collider>()) {
@@ -115,7 +131,13 @@ Engine::Vector3 AimPoint(const Models::DestructibleModel& model) {
     hi = glm::max(hi, b.Max());
     any = true;
   }
-  if (!any) return model.Transform()->Position() + Engine::Vector3(0.0f, 1.0f, 0.0f);
+  return any;
+}
+
+// The middle of the target's solid volumes (a soldier's chest rather than its feet).
+Engine::Vector3 AimPoint(const Models::DestructibleModel& model) {
+  Engine::Vector3 lo, hi;
+  if (!BodyBounds(model, lo, hi)) return model.Transform()->Position() + Engine::Vector3(0.0f, 1.0f, 0.0f);
   Engine::Vector3 centre = (lo + hi) * 0.5f;
   if (dynamic_cast<const Models::HumanModel*>(&model)) centre.y += (hi.y - lo.y) * 0.15f;
   return centre;
@@ -177,23 +199,119 @@ float ElevationFor(const Engine::Vector3& from, const Engine::Vector3& to, float
   return best;
 }
 
+Views::ViewBase* ViewOf(const Engine::RaycastHit& hit) {
+  return hit.Collider ? hit.Collider->GetGameObject()->GetComponentInParent<Views::ViewBase>() : nullptr;
+}
+
+// Whether the view belongs to the target or to another living enemy: an arrow that strikes either
+// does its work.
+bool IsEnemyView(const Views::ViewBase* view, const Models::DestructibleModel& target) {
+  if (!view) return false;
+  if (view == target.View()) return true;
+  Game::Core::GameCore* core = Game::Core::GameCore::Instance();
+  if (!core) return false;
+  for (const auto& entry : core->ModelRegistry()) {
+    auto model = std::dynamic_pointer_cast<Models::DestructibleModel>(entry);
+    if (model && model->View() == view) return Alive(model) && model->Side.Value() == Models::Side::Red;
+  }
+  return false;
+}
+
+// Seen from the eye: nothing but the target, or another enemy standing in front of it, lies on the
+// line to the point.
 bool Visible(const Engine::Vector3& eye, const Engine::Vector3& point,
              const Models::DestructibleModel& model) {
   Engine::RaycastHit hit;
   const Engine::Vector3 ray = point - eye;
   if (!Engine::Physics::Raycast(eye, ray, hit, glm::length(ray))) return true;
-  auto* view =
-      hit.Collider ? hit.Collider->GetGameObject()->GetComponentInParent<Views::ViewBase>() : nullptr;
-  return view == model.View();
+  return IsEnemyView(ViewOf(hit), model);
+}
+
+// Follows the flight the bow would give an arrow at this elevation and says whether it meets the
+// target (or another enemy) before a wall, a door frame or the ground. The player's own body and
+// arrows (stuck in the target, say) do not count.
+bool FliesClear(const Engine::Vector3& from, const Engine::Vector3& to, float speed, float elevation,
+                const Models::DestructibleModel& target, const Views::ViewBase* own) {
+  const Engine::Vector3 flat(to.x - from.x, 0.0f, to.z - from.z);
+  const float distance = glm::length(flat);
+  if (distance < 0.01f) return true;
+  const Engine::Vector3 along = flat / distance;
+  const float dt = Engine::Time::FixedDeltaTime() > 0.0f ? Engine::Time::FixedDeltaTime() : 0.02f;
+  const float r = elevation * Engine::Mathf::Deg2Rad;
+  const Engine::Vector3 direction = along * std::cos(r) + Engine::Vector3(0.0f, std::sin(r), 0.0f);
+  Engine::Vector3 v =
+      Game::Aim::TrajectoryVisualizer::InitialVelocity(speed, direction, Game::Aim::Bow::PreviewDrag, dt);
+  Engine::Vector3 p = from;
+  static thread_local std::vector<Engine::RaycastHit> hits;
+  for (int i = 0; i < 600; ++i) {
+    const Engine::Vector3 next = p + v * dt;
+    const Engine::Vector3 segment = next - p;
+    Engine::Physics::RaycastAll(p, segment, hits, glm::length(segment));
+    for (const Engine::RaycastHit& hit : hits) {
+      const Views::ViewBase* view = ViewOf(hit);
+      if (view && (view == own || dynamic_cast<const Views::ArrowView*>(view))) continue;
+      return IsEnemyView(view, target);
+    }
+    // Past the target without striking anything: a moving target's lead point, nothing in the way.
+    if (glm::dot(next - from, along) >= distance + 1.0f) return true;
+    p = next;
+    v = Game::Aim::TrajectoryVisualizer::Step(v, Engine::Physics::Gravity(), Game::Aim::Bow::PreviewDrag, dt);
+  }
+  return true;
+}
+
+bool IsBlocked(const BotState& bot, const std::shared_ptr<Models::DestructibleModel>& model) {
+  const double now = Engine::Time::GameTime();
+  for (const auto& [weak, until] : bot.Blocked)
+    if (until > now && weak.lock() == model) return true;
+  return false;
+}
+
+void MarkBlocked(BotState& bot, const std::shared_ptr<Models::DestructibleModel>& model) {
+  const double now = Engine::Time::GameTime();
+  std::erase_if(bot.Blocked,
+                [now](const auto& entry) { return entry.second <= now || entry.first.expired(); });
+  bot.Blocked.emplace_back(model, now + BlockedSeconds);
+}
+
+// Another point on the target's body whose flight is clear, as a person aims at the part of a
+// soldier that shows beside a door frame: higher, lower, to either side. The offset is taken from
+// the usual aim point; false when every point is covered.
+bool FindClearOffset(BotState& bot, const Engine::Vector3& from, const Engine::Vector3& lead, float speed,
+                     const Views::ViewBase* own) {
+  const Models::DestructibleModel& target = *bot.Target;
+  Engine::Vector3 lo, hi;
+  if (!BodyBounds(target, lo, hi)) return false;
+  const Engine::Vector3 base = AimPoint(target);
+  Engine::Vector3 side = glm::cross(Engine::Vector3(0.0f, 1.0f, 0.0f), base - from);
+  side.y = 0.0f;
+  if (glm::length(side) < 1e-4f) return false;
+  side = glm::normalize(side);
+  const Engine::Vector3 size = hi - lo;
+  const float halfWidth = 0.5f * (std::fabs(side.x) * size.x + std::fabs(side.z) * size.z);
+  const float middle = 0.5f * (lo.y + hi.y) - base.y;
+  for (const float up : {0.0f, 0.15f, -0.2f, 0.3f, -0.35f})
+    for (const float across : {0.0f, -0.45f, 0.45f, -0.75f, 0.75f}) {
+      const Engine::Vector3 offset =
+          side * (across * halfWidth) + Engine::Vector3(0.0f, middle + up * size.y, 0.0f);
+      if (glm::distance(offset, bot.AimOffset) < 0.05f) continue;
+      const Engine::Vector3 point = base + offset + lead;
+      if (FliesClear(from, point, speed, ElevationFor(from, point, speed), target, own)) {
+        bot.AimOffset = offset;
+        return true;
+      }
+    }
+  return false;
 }
 
 // The most urgent target the bot can see: soldiers first (bowmen before swordsmen, the nearest
 // first), then objects, the nearest first. The target already in hand wins a near tie: two
 // soldiers at the same distance on either side would otherwise swap every frame and the view,
-// turning towards each in turn, would never settle on either. Targets outside the aim controller's look limits (behind the player, say) are skipped: the view
-// cannot turn to them, and chasing one would keep the bot from everything it can shoot.
+// turning towards each in turn, would never settle on either. Targets outside the aim
+// controller's look limits (behind the player, say) are skipped: the view cannot turn to them, and
+// chasing one would keep the bot from everything it can shoot.
 std::shared_ptr<Models::DestructibleModel>
-PickTarget(const Engine::Vector3& eye, bool hiddenToo,
+PickTarget(const BotState& bot, const Engine::Vector3& eye, bool hiddenToo,
            const std::shared_ptr<Models::DestructibleModel>& current, const Game::Aim::AimController& aim) {
   Game::Core::GameCore* core = Game::Core::GameCore::Instance();
   if (!core) return nullptr;
@@ -223,6 +341,8 @@ PickTarget(const Engine::Vector3& eye, bool hiddenToo,
       score += 500.0f;
     }
     if (model == current) score -= StickMargin;
+    // No clear shot at it a moment ago: everything else first.
+    if (IsBlocked(bot, model)) score += 1000.0f;
     if (score < bestScore) {
       bestScore = score;
       best = model;
@@ -351,13 +471,16 @@ void Play(BotState& bot) {
         }
       }
 
-  if (!Alive(bot.Target) || bot.Wait <= 0.0f) {
-    if (bot.Wait > 0.0f) return;
+  const double now = Engine::Time::GameTime();
+  if (bot.Wait > 0.0f && !Alive(bot.Target)) return;
+  if (bot.Wait <= 0.0f && !(Alive(bot.Target) && now - bot.PickedAt < HoldSeconds)) {
     // With nothing in sight, a lobbed arrow may still find one behind cover.
     const auto current = bot.Target;
-    bot.Target = PickTarget(eye, false, current, *aim);
-    if (!bot.Target) bot.Target = PickTarget(eye, true, current, *aim);
+    bot.Target = PickTarget(bot, eye, false, current, *aim);
+    if (!bot.Target) bot.Target = PickTarget(bot, eye, true, current, *aim);
     bot.Wait = 0.0f;
+    bot.PickedAt = now;
+    if (bot.Target != current) bot.AimOffset = Engine::Vector3(0.0f);
     if (!bot.Target) return;
   }
   const PoolableType kind = KindFor(*bot.Target);
@@ -374,19 +497,22 @@ void Play(BotState& bot) {
     return;
   }
 
-  Engine::Vector3 point = AimPoint(*bot.Target);
+  Engine::Vector3 point = AimPoint(*bot.Target) + bot.AimOffset;
   // The bow's own launch impulse over the arrow's mass: the speed the preview tube assumes.
   auto* bow = Engine::FindObjectOfType<Game::Aim::Bow>();
   const float speed = (bow ? bow->_force : 30.0f) / MassOf(arrow ? arrow->PoolableType : kind);
+  Engine::Vector3 lead(0.0f);
   if (auto* human = dynamic_cast<Views::HumanView*>(bot.Target->View()))
     if (Engine::NavMeshAgent* agent = human->NavigationAgent())
-      point += agent->Velocity() * (glm::distance(eye, point) / speed + 0.3f);
+      lead = agent->Velocity() * (glm::distance(eye, point) / speed + 0.3f);
+  point += lead;
   const Engine::Vector3 flat = point - eye;
   bot.Heading = std::atan2(flat.x, flat.z) * Engine::Mathf::Rad2Deg;
   // The arrow leaves from the bow's mount, a little off the eye.
   Engine::Transform* mount = bow ? bow->_arrowMountPoint.Get() : nullptr;
   const Engine::Vector3 from = mount ? mount->Position() : eye;
-  bot.Pitch = -ElevationFor(from, point, speed) + bot.PitchFix;
+  const float elevation = ElevationFor(from, point, speed);
+  bot.Pitch = -elevation + bot.PitchFix;
   bot.Heading += bot.HeadingFix;
 
   const Engine::Vector3 euler = camera->GetTransform()->EulerAngles();
@@ -394,6 +520,17 @@ void Play(BotState& bot) {
   const float dp = bot.Pitch - Game::Aim::AimController::Fix(euler.x);
   if (std::fabs(dh) < AimTolerance && std::fabs(dp) < AimTolerance) {
     if (aim->IsAiming && aim->AimProgress() >= 1.0f && aim->Cooldown <= 0.0f) {
+      // An arrow that would strike a door frame or a wall first is not let go: aim at another
+      // part of the target, or at another target for a while. A target chosen again with no clear
+      // shot (nothing else is left) gets the arrow anyway.
+      const Views::ViewBase* own = player->View();
+      if (!IsBlocked(bot, bot.Target) && !FliesClear(from, point, speed, elevation, *bot.Target, own)) {
+        if (!FindClearOffset(bot, from, lead, speed, own)) {
+          MarkBlocked(bot, bot.Target);
+          bot.Target.reset();
+        }
+        return;
+      }
       Press(bot, Engine::KeyCode::Space);
       bot.Wait = 0.35f;
       bot.Tracking = true;
@@ -421,6 +558,8 @@ void Frame() {
   if (scene != bot.Scene) {
     bot.Scene = scene;
     bot.Target.reset();
+    bot.Blocked.clear();
+    bot.AimOffset = Engine::Vector3(0.0f);
     bot.Tracked.reset();
     bot.Tracking = false;
     bot.HeadingFix = bot.PitchFix = 0.0f;
