@@ -66,7 +66,8 @@ constexpr float LookSlack = 2.0f;
 constexpr double HoldSeconds = 0.5;
 // Game seconds a target whose every shot would strike a wall or a door frame first is put last.
 constexpr double BlockedSeconds = 4.0;
-// Game seconds a finished level keeps running before the bot ends the run.
+// Seconds a finished level keeps running before the bot ends the run. Counted on the unscaled
+// clock: the end panel pauses play, and game time stands still behind it.
 constexpr double EndDelay = 3.0;
 
 struct BotState {
@@ -569,8 +570,10 @@ void Frame() {
   auto* scenario = Engine::FindObjectOfType<Game::Scenario::Scenario>();
   PublishCounters(bot, scenario);
   if (scenario && scenario->ScenarioState != Game::Scenario::ScenarioState::InProgress) {
-    if (bot.EndedAt < 0.0) bot.EndedAt = Engine::Time::GameTime();
-    if (Engine::Time::GameTime() - bot.EndedAt >= EndDelay) Engine::Application::Quit();
+    const double now = Engine::Time::UnscaledTime();
+    if (bot.EndedAt < 0.0) bot.EndedAt = now;
+    // The frame steps add up in single precision: a hair short of the delay counts as there.
+    if (now - bot.EndedAt >= EndDelay - 1e-4) Engine::Application::Quit();
     return;
   }
   if (bot.Mode == Autoplay::Mode::Play) Play(bot);
