@@ -20,6 +20,7 @@
 #include "game/ui/hud/MapFlowView.h"
 #include "game/views/ArrowView.h"
 #include "game/views/HumanView.h"
+#include "game/views/TargetViews.h"
 #include "game/world/DestructibleElement.h"
 
 #include "engine/core/Application.h"
@@ -261,6 +262,22 @@ bool FliesClear(const Engine::Vector3& from, const Engine::Vector3& to, float sp
   return true;
 }
 
+// Whether a blast of this range at the object would catch an enemy soldier and no friendly one.
+bool EnemiesInBlast(const Models::DestructibleModel& object, float range) {
+  Game::Core::GameCore* core = Game::Core::GameCore::Instance();
+  if (!core || !object.Transform()) return false;
+  const Engine::Vector3 at = object.Transform()->Position();
+  bool enemies = false;
+  for (const auto& entry : core->ModelRegistry()) {
+    auto soldier = std::dynamic_pointer_cast<Models::HumanModel>(entry);
+    if (!soldier || !soldier->IsInUse() || soldier->Health() <= 0.0f || !soldier->Transform()) continue;
+    if (glm::distance(soldier->Transform()->Position(), at) > range) continue;
+    if (soldier->Side.Value() == Models::Side::Blue) return false;
+    if (soldier->Side.Value() == Models::Side::Red) enemies = true;
+  }
+  return enemies;
+}
+
 bool IsBlocked(const BotState& bot, const std::shared_ptr<Models::DestructibleModel>& model) {
   const double now = Engine::Time::GameTime();
   for (const auto& [weak, until] : bot.Blocked)
@@ -333,7 +350,11 @@ PickTarget(const BotState& bot, const Engine::Vector3& eye, bool hiddenToo,
       continue;
     if (!hiddenToo && !Visible(eye, point, *model)) continue;
     float score = glm::distance(eye, point);
-    if (auto* human = dynamic_cast<Views::HumanView*>(model->View())) {
+    if (const auto* barrel = dynamic_cast<const Views::ExplosiveView*>(model->View());
+        barrel && EnemiesInBlast(*model, barrel->Range)) {
+      // A barrel with soldiers beside it is the best shot there is.
+      score -= 300.0f;
+    } else if (auto* human = dynamic_cast<Views::HumanView*>(model->View())) {
       const bool ranged = human->RangedAttackPos.Get() != nullptr;
       score -= ranged ? 200.0f : 100.0f;
     } else if (model->Health() < model->MaxHealth &&

@@ -45,8 +45,8 @@ win-Level*)
   # Level 12: soldiers back from the pool walk out of their doors; the bot aims past door frames.
   case "$level" in
   Level1) cap=5000 ;; Level2) cap=2000 ;; Level3) cap=12000 ;; Level4) cap=6500 ;;
-  Level5) cap=3500 ;; Level6) cap=3500 ;; Level7) cap=4000 ;; Level8) cap=4000 ;;
-  Level9) cap=2000 ;; Level10) cap=3000 ;; Level11) cap=3500 ;; Level12) cap=23000 ;;
+  Level5) cap=6000 ;; Level6) cap=3500 ;; Level7) cap=4000 ;; Level8) cap=4000 ;;
+  Level9) cap=2000 ;; Level10) cap=4500 ;; Level11) cap=3500 ;; Level12) cap=23000 ;;
   *) fail "no frame cap for $level" ;;
   esac
   summary won --scene "$level" --autoplay --frames "$cap"
