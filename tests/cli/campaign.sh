@@ -37,9 +37,10 @@ record-replay)
   ;;
 win-Level*)
   level=${check#win-}
-  # The frame cap of each level, about three times what the bot needs at seed 1 (0.02 s a frame).
+  # The frame cap of each level, three times or more what the bot needs at seed 1 (0.02 s a frame).
   # Level 1: the trainer keeps shooting at the dodge dummy once the targets are broken.
   # Level 7: the escorted scout walks on after a halt and arrives once it rests by its checkpoint.
+  # Level 9: the bot blows a barrel beside the soldiers before they reach it.
   # Level 10: two soldiers at one distance either side of the view; the bot keeps to one of them.
   # Level 11: the wave after the door ends when the door's one soldier falls.
   # Level 12: soldiers back from the pool walk out of their doors; the bot aims past door frames.
