@@ -153,8 +153,14 @@ bool FindClearOffset(BotState& bot, const Engine::Vector3& from, const Engine::V
       const Engine::Vector3 offset =
           side * (across * halfWidth) + Engine::Vector3(0.0f, middle + up * size.y, 0.0f);
       if (glm::distance(offset, bot.AimOffset) < 0.05f) continue;
-      const Engine::Vector3 point = base + offset + lead;
-      if (FliesClear(from, point, speed, ElevationFor(from, point, speed), target, own)) {
+      // The point must be on the body where it stands now, and the flight to where it will be
+      // must not be blocked either.
+      const Engine::Vector3 now = base + offset;
+      if (FollowFlight(from, now, speed, ElevationFor(from, now, speed), target, own) != Flight::Meets)
+        continue;
+      const Engine::Vector3 point = now + lead;
+      if (lead == Engine::Vector3(0.0f) || FollowFlight(from, point, speed, ElevationFor(from, point, speed),
+                                                        target, own) != Flight::Blocked) {
         bot.AimOffset = offset;
         return true;
       }
@@ -386,7 +392,8 @@ void Play(BotState& bot) {
       // part of the target, or at another target for a while. A target chosen again with no clear
       // shot (nothing else is left) gets the arrow anyway.
       const Views::ViewBase* own = player->View();
-      if (!IsBlocked(bot, bot.Target) && !FliesClear(from, point, speed, elevation, *bot.Target, own)) {
+      if (!IsBlocked(bot, bot.Target) &&
+          FollowFlight(from, point, speed, elevation, *bot.Target, own) == Flight::Blocked) {
         if (!FindClearOffset(bot, from, lead, speed, own)) {
           MarkBlocked(bot, bot.Target);
           bot.Target.reset();

@@ -143,14 +143,14 @@ bool Visible(const Engine::Vector3& eye, const Engine::Vector3& point,
   return IsEnemyView(ViewOf(hit), model);
 }
 
-// Follows the flight the bow would give an arrow at this elevation and says whether it meets the
-// target (or another enemy) before a wall, a door frame or the ground. The player's own body and
-// arrows (stuck in the target, say) do not count.
-bool FliesClear(const Engine::Vector3& from, const Engine::Vector3& to, float speed, float elevation,
-                const Models::DestructibleModel& target, const Views::ViewBase* own) {
+// Follows the flight the bow would give an arrow at this elevation: does it meet the target (or
+// another enemy) first, strike a wall, a door frame or the ground first, or pass the point without
+// striking anything? The player's own body and arrows (stuck in the target, say) do not count.
+Flight FollowFlight(const Engine::Vector3& from, const Engine::Vector3& to, float speed, float elevation,
+                    const Models::DestructibleModel& target, const Views::ViewBase* own) {
   const Engine::Vector3 flat(to.x - from.x, 0.0f, to.z - from.z);
   const float distance = glm::length(flat);
-  if (distance < 0.01f) return true;
+  if (distance < 0.01f) return Flight::Open;
   const Engine::Vector3 along = flat / distance;
   const float dt = Engine::Time::FixedDeltaTime() > 0.0f ? Engine::Time::FixedDeltaTime() : 0.02f;
   const float r = elevation * Engine::Mathf::Deg2Rad;
@@ -166,14 +166,14 @@ bool FliesClear(const Engine::Vector3& from, const Engine::Vector3& to, float sp
     for (const Engine::RaycastHit& hit : hits) {
       const Views::ViewBase* view = ViewOf(hit);
       if (view && (view == own || dynamic_cast<const Views::ArrowView*>(view))) continue;
-      return IsEnemyView(view, target);
+      return IsEnemyView(view, target) ? Flight::Meets : Flight::Blocked;
     }
-    // Past the target without striking anything: a moving target's lead point, nothing in the way.
-    if (glm::dot(next - from, along) >= distance + 1.0f) return true;
+    // Past the point without striking anything (a moving target's lead point, or a miss).
+    if (glm::dot(next - from, along) >= distance + 1.0f) return Flight::Open;
     p = next;
     v = Game::Aim::TrajectoryVisualizer::Step(v, Engine::Physics::Gravity(), Game::Aim::Bow::PreviewDrag, dt);
   }
-  return true;
+  return Flight::Open;
 }
 
 // Whether a blast of this range at the object would catch an enemy soldier and no friendly one.

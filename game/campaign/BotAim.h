@@ -34,10 +34,12 @@ bool IsEnemyView(const Views::ViewBase* view, const Models::DestructibleModel& t
 // Nothing but the target, or another enemy in front of it, lies on the line from the eye.
 bool Visible(const Engine::Vector3& eye, const Engine::Vector3& point,
              const Models::DestructibleModel& model);
-// The flight at this elevation meets the target or another enemy before anything else; the
-// player's own body (`own`) and arrows do not count.
-bool FliesClear(const Engine::Vector3& from, const Engine::Vector3& to, float speed, float elevation,
-                const Models::DestructibleModel& target, const Views::ViewBase* own);
+// How the flight at this elevation ends: it meets the target or another enemy first, something
+// else (a wall, a door frame, the ground) first, or passes the point without striking anything.
+// The player's own body (`own`) and arrows do not count.
+enum class Flight { Meets, Blocked, Open };
+Flight FollowFlight(const Engine::Vector3& from, const Engine::Vector3& to, float speed, float elevation,
+                    const Models::DestructibleModel& target, const Views::ViewBase* own);
 // A blast of this range at the object would catch an enemy soldier and no friendly one.
 bool EnemiesInBlast(const Models::DestructibleModel& object, float range);
 
