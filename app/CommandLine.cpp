@@ -71,6 +71,7 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
   cli.add_option("--log-level", options.LogLevel, "info, warning, error or off")
       ->check(CLI::IsMember({"info", "warning", "warn", "error", "off"}));
   cli.add_option("--screenshot", options.Screenshot, "Draw the frames, then write a PNG to FILE");
+  cli.add_flag("--no-interface", options.NoInterface, "Draw the scene without its interface on top");
   cli.add_option("--safe-area", options.SafeArea,
                  "Simulated safe area as LEFT,TOP,RIGHT,BOTTOM insets in pixels");
   cli.add_option("--input", options.Input, "Replay scripted input from FILE")->check(CLI::ExistingFile);

@@ -14,6 +14,8 @@ struct Options {
   std::string DataDir;
   std::string LogLevel = "info";
   std::string Screenshot;
+  // --no-interface: frames show the scene without the interface (a level's loading picture).
+  bool NoInterface = false;
   std::string SafeArea;
   std::string Input;
   std::string UiDump;

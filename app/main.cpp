@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
   platform.InputScript = options.Input;
   if (!Engine::Platform::Start(platform)) return 2;
   if (options.FullScreen) Engine::Screen::SetFullScreen(true);
+  if (options.NoInterface) Engine::Renderer::SetInterfaceShown(false);
   if (options.FixedDelta > 0.0) Engine::SceneManager::SetWaitForBackgroundReads(true);
   if (Engine::RenderQuality::Override()) {
     // The quality asked for on the command line also caps the render resolution for the run.

@@ -39,6 +39,7 @@ struct FrameState {
   std::vector<uint32_t> EffectIndices;
   std::vector<std::pair<float, const Light*>> PointLights;
   UiDrawList Interface;
+  bool InterfaceShown = true;
   uint64_t LastInvalid = 0; // the mesh version last reported invalid, to log once
 };
 
@@ -260,13 +261,18 @@ void Renderer::RenderFrame() {
     for (size_t j = i; j > 0 && s.Cameras[j]->Depth < s.Cameras[j - 1]->Depth; --j)
       std::swap(s.Cameras[j], s.Cameras[j - 1]);
   for (const Camera* camera : s.Cameras) DrawCamera(camera, now);
-  UiOverlay::Build(s.Interface, width, height);
-  s.Stats.InterfaceCommands = static_cast<int>(s.Interface.Commands.size());
-  if (!s.Interface.Commands.empty()) s.Backend->DrawInterface(s.Interface, width, height);
+  if (s.InterfaceShown) {
+    UiOverlay::Build(s.Interface, width, height);
+    s.Stats.InterfaceCommands = static_cast<int>(s.Interface.Commands.size());
+    if (!s.Interface.Commands.empty()) s.Backend->DrawInterface(s.Interface, width, height);
+  }
   s.Backend->EndFrame();
 }
 
 const RenderStats& Renderer::LastFrameStats() { return S().Stats; }
+
+void Renderer::SetInterfaceShown(bool shown) { S().InterfaceShown = shown; }
+bool Renderer::InterfaceShown() { return S().InterfaceShown; }
 
 bool Renderer::Capture(std::vector<uint8_t>& rgba, int& width, int& height) {
   return S().Backend && S().Backend->ReadPixels(rgba, width, height);

@@ -34,6 +34,10 @@ public:
   // The draw system's body: one whole frame.
   static void RenderFrame();
   static const RenderStats& LastFrameStats();
+  // Off: frames show the scene alone, without the interface on top (pictures of a level as it
+  // looks, such as its loading picture). On by default.
+  static void SetInterfaceShown(bool shown);
+  static bool InterfaceShown();
 
   // The last frame drawn, RGBA rows from the top; false without a backend that keeps it.
   static bool Capture(std::vector<uint8_t>& rgba, int& width, int& height);

@@ -5,6 +5,7 @@
 #include "game/core/MessageBus.h"
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
@@ -14,6 +15,9 @@
 #include "engine/ui/PointerEventRelay.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+
+#include <vector>
 
 QUIVER_TYPE(Game::Aim::AimControllerView, "Game.Aim.AimControllerView") {
   Game::Aim::AimControllerView::Reflect(type);
@@ -32,6 +36,12 @@ void AimControllerView::Reflect(Engine::TypeBuilder<AimControllerView>& type) {
   type.Field("_positionSlider", &AimControllerView::_positionSlider);
   type.Field("_staminaBar", &AimControllerView::_staminaBar);
   type.Field("_staminaIcon", &AimControllerView::_staminaIcon);
+  type.Field("_shootButtonSprite", &AimControllerView::_shootButtonSprite);
+  type.Field("_shootFillSprite", &AimControllerView::_shootFillSprite);
+  type.Field("_shootIconSprite", &AimControllerView::_shootIconSprite);
+  type.Field("_crosshairSprite", &AimControllerView::_crosshairSprite);
+  type.Field("_crosshairPlaceholderSprite", &AimControllerView::_crosshairPlaceholderSprite);
+  type.Field("_hitMarkerSprite", &AimControllerView::_hitMarkerSprite);
 }
 
 AimControllerView::AimControllerView(const AimControllerView& other)
@@ -39,15 +49,46 @@ AimControllerView::AimControllerView(const AimControllerView& other)
       _crosshairImage(other._crosshairImage), _crosshairPlaceholderImage(other._crosshairPlaceholderImage),
       _crosshairTargetSize(other._crosshairTargetSize), _shootButton(other._shootButton),
       _shootButtonImage(other._shootButtonImage), _positionSlider(other._positionSlider),
-      _staminaBar(other._staminaBar), _staminaIcon(other._staminaIcon) {}
+      _staminaBar(other._staminaBar), _staminaIcon(other._staminaIcon),
+      _shootButtonSprite(other._shootButtonSprite), _shootFillSprite(other._shootFillSprite),
+      _shootIconSprite(other._shootIconSprite), _crosshairSprite(other._crosshairSprite),
+      _crosshairPlaceholderSprite(other._crosshairPlaceholderSprite),
+      _hitMarkerSprite(other._hitMarkerSprite) {}
 
 namespace {
 Engine::RectTransform* RectOf(Engine::Image* image) {
   return image ? image->GetGameObject()->GetComponent<Engine::RectTransform>() : nullptr;
 }
+
+void Dress(Engine::Image* image, const std::string& sprite) {
+  if (!image || image->GetSprite() || sprite.empty()) return;
+  if (auto art = Engine::Resources::Load<Engine::Sprite>(sprite)) {
+    image->SetSprite(std::move(art));
+    image->SetColor(Engine::Color::White());
+  }
+}
 } // namespace
 
+void AimControllerView::DressWidgets() {
+  Dress(_crosshairImage.Get(), _crosshairSprite);
+  Dress(_crosshairPlaceholderImage.Get(), _crosshairPlaceholderSprite);
+  if (Engine::GameObject* marker = _crosshairHitParent.Get())
+    Dress(marker->GetComponent<Engine::Image>(), _hitMarkerSprite);
+  Engine::Button* button = _shootButton.Get();
+  if (!button) return;
+  Engine::Image* fill = _shootButtonImage.Get();
+  // The images are looked at before any is dressed: a dressed one has a sprite of its own.
+  Engine::Image* disc = button->GetGameObject()->GetComponent<Engine::Image>();
+  std::vector<Engine::Image*> icons;
+  for (Engine::Image* image : button->GetGameObject()->GetComponentsInChildren<Engine::Image>(true))
+    if (image != disc && image != fill) icons.push_back(image);
+  Dress(disc, _shootButtonSprite);
+  Dress(fill, _shootFillSprite);
+  for (Engine::Image* icon : icons) Dress(icon, _shootIconSprite);
+}
+
 void AimControllerView::Start() {
+  DressWidgets();
   if (Engine::RectTransform* rect = RectOf(_crosshairImage.Get())) _crosshairInitialSize = rect->SizeDelta();
   if (Engine::Slider* slider = _positionSlider.Get())
     slider->OnValueChanged.AddListener([this](float value) { OnSliderValueChanged.Invoke(value); });

@@ -9,6 +9,8 @@
 #include "engine/rx/Disposable.h"
 #include "engine/ui/UiEvent.h"
 
+#include <string>
+
 namespace Engine {
 class Button;
 class GameObject;
@@ -36,6 +38,16 @@ public:
   Engine::Ref<Engine::Slider> _positionSlider;
   Engine::Ref<Engine::Image> _staminaBar;
   Engine::Ref<Engine::Image> _staminaIcon;
+  // The shoot button's art, given at start to those of its images that have no sprite of their
+  // own (and shown in their own colours): the disc under it all, the ring the draw fills, and the
+  // arrow on top (every other image on the button). Empty leaves an image as it was designed.
+  std::string _shootButtonSprite = "UI/Hud/ShootButton";
+  std::string _shootFillSprite = "UI/Hud/ShootFill";
+  std::string _shootIconSprite = "UI/Hud/ShootIcon";
+  // The same for the aim: the crosshair, the dot near full draw and the hit marker.
+  std::string _crosshairSprite = "UI/Hud/Crosshair";
+  std::string _crosshairPlaceholderSprite = "UI/Hud/CrosshairDot";
+  std::string _hitMarkerSprite = "UI/Hud/HitMarker";
 
   // Raised with every new slider value.
   Engine::UiEvent<float> OnSliderValueChanged;
@@ -58,6 +70,8 @@ public:
   static void Reflect(Engine::TypeBuilder<AimControllerView>& type);
 
 private:
+  void DressWidgets();
+
   Engine::Ref<AimController> _aimController;
   Engine::Vector2 _crosshairInitialSize{0.0f};
   Engine::Disposable _d;

@@ -20,6 +20,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ModelInstance.h"
+#include "engine/render/Renderer.h"
 
 QUIVER_TYPE(Game::Aim::ObjectArrowTuple, "Game.Aim.ObjectArrowTuple") {
   type.Field("Object", &Game::Aim::ObjectArrowTuple::Object);
@@ -145,7 +146,10 @@ void Bow::FixedUpdate() {
   if (_drawTrajectory)
     if (TrajectoryVisualizer* preview = _trajectoryVisualizer.Get()) {
       const AimController* aim = _aimController.Get();
-      preview->DrawTrajectory(_force, MountPosition(), AimDirection(), PreviewDrag, aim && aim->IsAiming);
+      // The preview belongs to the aiming interface: frames drawn without the interface (a
+      // level's loading picture) leave it out too.
+      const bool shown = aim && aim->IsAiming && Engine::Renderer::InterfaceShown();
+      preview->DrawTrajectory(_force, MountPosition(), AimDirection(), PreviewDrag, shown);
     }
   if (_isLaunched) {
     Launch();

@@ -4,6 +4,7 @@
 #include "game/combat/ArrowSwitcherView.h"
 #include "game/core/MessageBus.h"
 #include "game/core/PauseGameEvent.h"
+#include "game/ui/PanelBase.h"
 #include "game/ui/PanelManager.h"
 
 #include "engine/assets/Reflect.h"
@@ -66,7 +67,10 @@ void DesktopController::OnDisable() { SetCursorLocked(false); }
 void DesktopController::OnDestroy() { _subscriptions.Dispose(); }
 
 void DesktopController::Update() {
-  if (_paused) return;
+  if (_paused) {
+    if (Input::GetKeyDown(KeyCode::Escape)) ClosePausePanel();
+    return;
+  }
   if (Input::GetKeyDown(KeyCode::Escape)) {
     SetCursorLocked(false);
     OnEscape.Invoke();
@@ -97,6 +101,15 @@ void DesktopController::OpenPausePanel() {
   // A sample range without panels only lets the pointer go.
   UI::PanelManager* panels = UI::PanelManager::Find();
   if (panels && panels->GetPanel(UI::PanelType::InGameMenu)) panels->ShowPanel(UI::PanelType::InGameMenu);
+}
+
+void DesktopController::ClosePausePanel() {
+  // Only the pause panel: the settings and the end-game panel are left by their own buttons.
+  UI::PanelManager* panels = UI::PanelManager::Find();
+  UI::PanelBase* pause = panels ? panels->GetPanel(UI::PanelType::InGameMenu) : nullptr;
+  if (!pause || !pause->IsShown()) return;
+  panels->HideAll();
+  SetCursorLocked(true);
 }
 
 void DesktopController::HandleKeys() {

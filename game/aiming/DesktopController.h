@@ -1,9 +1,10 @@
 #pragma once
 // Look and shoot with a mouse and keyboard. Mouse movement turns the view while the cursor is
 // locked in the window (a click in the level locks it; Esc, losing focus or a pause unlocks it,
-// and Esc opens the level's pause panel); the turn per pixel follows the sensitivity setting. The left button
-// or Space shoots, the wheel, Q/E and 1/2/3 change the arrow, C or Ctrl dodges. It feeds the aim controller
-// like the touch controllers, so the look limits, the draw cycle and stamina hold for it too.
+// Esc opens the level's pause panel and Esc again closes it); the turn per pixel follows the sensitivity
+// setting. The left button or Space shoots, the wheel, Q/E and 1/2/3 change the arrow, C or Ctrl dodges. It
+// feeds the aim controller like the touch controllers, so the look limits, the draw cycle and stamina hold
+// for it too.
 #include "game/aiming/ControllerBase.h"
 
 #include "engine/rx/Disposable.h"
@@ -52,6 +53,8 @@ public:
 private:
   void HandleKeys();
   void OpenPausePanel();
+  // Esc while the pause panel is open: play resumes and the view takes the pointer again.
+  void ClosePausePanel();
 
   bool _paused = false;
   Engine::CompositeDisposable _subscriptions;

@@ -87,14 +87,14 @@ void TrajectoryVisualizer::DrawTrajectory(float force, const Engine::Vector3& or
   int length = _maxSteps;
   for (int i = 1; i < _maxSteps; ++i) {
     v = Step(v, g, drag, dt);
+    // The path ends on the first surface it meets: an arrow sticks where it strikes. Drawn on
+    // past a bounce, the path came back off a soldier or a wall towards the player, and the tube,
+    // widening with every step, crossed the view as a broad band right in front of the camera.
     Engine::RaycastHit hit;
     if (Engine::Physics::Raycast(p[i - 1], v, hit, PreviewRayLength, mask)) {
-      const float speed = glm::length(v);
-      p[i] = p[i - 1] + (v / speed) * hit.Distance;
-      v = v - g * (1.0f - hit.Distance) / speed;
-      v = Engine::Vec3::Reflect(v, hit.Normal);
+      p[i] = p[i - 1] + glm::normalize(v) * hit.Distance;
       length = i + 1;
-      continue;
+      break;
     }
     p[i] = p[i - 1] + v * dt;
   }

@@ -43,11 +43,11 @@ public:
   float _stepInterval = 0.025f;
   std::int32_t _maxSteps = 250;
 
-  // Draws (or, with draw false, hides) the predicted path as a tube, ending at the last surface
-  // the path bounced off.
+  // Draws (or, with draw false, hides) the predicted path as a tube, ending on the first surface
+  // the path meets.
   void DrawTrajectory(float force, const Engine::Vector3& origin, const Engine::Vector3& direction,
                       float drag, bool draw);
-  // Steps the flight without bouncing, walking every head along with its walker, and reports the
+  // Steps the flight, walking every head along with its walker, and reports the
   // first head the path meets (true with the head) or none (false). Walls do not stop it.
   void DetectCriticalShot(float force, const Engine::Vector3& origin, const Engine::Vector3& direction,
                           float drag, const CriticalShotCallback& isHit);

@@ -42,13 +42,44 @@ void ArrowSwitcherView::Awake() {
   // A finished level needs no arrow choice any more: the switcher goes for good.
   Game::Core::MessageBus::OnEvent<Game::Scenario::ScenarioFinishedEvent>()
       .Subscribe([self](const Game::Scenario::ScenarioFinishedEvent&) {
-        if (self) self->GetGameObject()->SetActive(false);
+        if (!self) return;
+        self->GetGameObject()->SetActive(false);
+        if (self->SwitchButton) self->SwitchButton->GetGameObject()->SetActive(false);
       })
       .AddTo(_subscriptions);
-  if (SwitchButton)
-    _clickListener = SwitchButton->OnClick.AddListener([self] {
-      if (self) self->Switch();
-    });
+  ListenToButton();
+}
+
+void ArrowSwitcherView::ListenToButton() {
+  if (!SwitchButton || _clickListener) return;
+  Engine::Ref<ArrowSwitcherView> self(this);
+  _clickListener = SwitchButton->OnClick.AddListener([self] {
+    if (self) self->Switch();
+  });
+}
+
+bool ArrowSwitcherView::UseWidgets(Engine::Button* button, Engine::GameObject* slotTemplate) {
+  if (SwitchButton || !button) return false;
+  SwitchButton = button;
+  ArrowSlotTemplate = slotTemplate;
+  ListenToButton();
+  // Slots made before the widgets came get theirs now.
+  for (auto& slot : _arrowSlots) {
+    MakeWidget(slot);
+    SetSlotText(slot, slot.Arrow->Amount.Value());
+  }
+  Select(_current.Value());
+  return true;
+}
+
+void ArrowSwitcherView::MakeWidget(Slot& slot) {
+  if (slot.Widget || !ArrowSlotTemplate) return;
+  Engine::Transform* parent = SwitchButton ? SwitchButton->GetTransform() : GetTransform();
+  if (Engine::GameObject* widget = Engine::Instantiate(ArrowSlotTemplate.Get(), parent)) {
+    slot.Widget = widget;
+    if (auto* icon = widget->GetComponentInChildren<Engine::Image>(true))
+      icon->SetSprite(Engine::Resources::Load<Engine::Sprite>("Icons/" + slot.Arrow->Name));
+  }
 }
 
 void ArrowSwitcherView::OnDestroy() {
@@ -92,14 +123,7 @@ void ArrowSwitcherView::CreateArrowSlot(const std::shared_ptr<Items::Arrow>& arr
 
   Slot slot;
   slot.Arrow = arrow;
-  if (ArrowSlotTemplate) {
-    Engine::Transform* parent = SwitchButton ? SwitchButton->GetTransform() : GetTransform();
-    if (Engine::GameObject* widget = Engine::Instantiate(ArrowSlotTemplate.Get(), parent)) {
-      slot.Widget = widget;
-      if (auto* icon = widget->GetComponentInChildren<Engine::Image>(true))
-        icon->SetSprite(Engine::Resources::Load<Engine::Sprite>("Icons/" + arrow->Name));
-    }
-  }
+  MakeWidget(slot);
   // Slots stay ordered by priority; a new one goes after those it does not precede.
   auto at = std::find_if(_arrowSlots.begin(), _arrowSlots.end(),
                          [&](const Slot& s) { return arrow->CompareTo(s.Arrow.get()) < 0; });

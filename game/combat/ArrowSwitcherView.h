@@ -1,7 +1,8 @@
 #pragma once
 // The on-screen arrow button: one slot per arrow type the player carries (ordered by priority, the
 // standard arrow first) showing its count ("∞" above 100); a click cycles the current arrow,
-// within the limit that LockArrowSwitchEvent sets. It hides for good when the scenario finishes.
+// within the limit that LockArrowSwitchEvent sets. It hides for good (with its button) when the
+// scenario finishes.
 #include "game/core/ViewBase.h"
 
 #include "engine/core/Object.h"
@@ -42,6 +43,10 @@ public:
   void CreateArrowSlot(const std::shared_ptr<Items::Arrow>& arrow);
   // What a click does.
   void Switch();
+  // Widgets from outside for a switcher designed without any (the level HUD brings them): the
+  // button a click on which switches, and the slot widget to copy per arrow. A switcher that has
+  // a button of its own keeps it (false).
+  bool UseWidgets(Engine::Button* button, Engine::GameObject* slotTemplate);
 
   // The count as a slot shows it.
   static std::string AmountText(int amount);
@@ -68,6 +73,8 @@ private:
     Engine::Disposable AmountSubscription;
   };
 
+  void ListenToButton();
+  void MakeWidget(Slot& slot);
   void RemoveSlot(const std::shared_ptr<Items::Arrow>& arrow);
   void Select(int index);
   void SetSlotText(Slot& slot, int amount);

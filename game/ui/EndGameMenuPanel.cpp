@@ -3,6 +3,7 @@
 #include "game/ui/PanelManager.h"
 #include "game/ui/RewardedAds.h"
 #include "game/ui/UiSounds.h"
+#include "game/ui/hud/TopBar.h"
 
 #include "game/core/MessageBus.h"
 #include "game/scenario/Scenario.h"
@@ -28,6 +29,13 @@ std::string Localized(const std::string& key) {
 std::string ActiveSceneName() {
   Engine::Scene* active = Engine::SceneManager::ActiveScene();
   return active ? active->Name() : std::string();
+}
+// The level after this one, or -1. A sample scene that carries the level panels is no level of the
+// campaign: it has no next level, and asking the list about it would be a fault.
+int NextLevelIndex() {
+  auto* loader = Utils::SceneLoader::Instance();
+  if (!loader || loader->GetCurrentSceneIndex() < 0) return -1;
+  return loader->GetNextSceneIndex(ActiveSceneName());
 }
 template <class F> void OnClick(const Engine::Ref<Engine::Button>& button, F&& f) {
   if (Engine::Button* b = button.Get()) b->OnClick.AddListener(std::forward<F>(f));
@@ -72,8 +80,7 @@ void EndGameMenuPanel::Init(PanelManager* manager) {
     };
     RewardedAds::Show(std::move(callbacks));
   });
-  auto* loader = Utils::SceneLoader::Instance();
-  _nextIndex = loader ? loader->GetNextSceneIndex(ActiveSceneName()) : -1;
+  _nextIndex = NextLevelIndex();
   if (_nextIndex <= 0) {
     SetShown(NextLevel, false);
   } else {
@@ -105,7 +112,7 @@ void EndGameMenuPanel::Show() {
     if (stars == 3 && Star3) Star3->SetColor(Engine::Color::White());
   }
   if (Engine::Text* line = ScoreText.Get()) line->SetText(ScoreLine(score));
-  const int next = loader ? loader->GetNextSceneIndex(ActiveSceneName()) : -1;
+  const int next = NextLevelIndex();
   SetShown(NextLevel, won && next > 0);
   SetShown(RewardedAdsButton,
            scenario->ScenarioState == Game::Scenario::ScenarioState::Failed && scenario->EnableRewardedAds);
@@ -113,7 +120,7 @@ void EndGameMenuPanel::Show() {
 
 void InGameMenuPanel::Init(PanelManager* manager) {
   InGamePanel::Init(manager);
-  _topBar = Engine::FindObjectByName(TopBarName);
+  _topBar = Engine::FindObjectOfType<UI::TopBar>(true);
   OnClick(RestartButton, [] {
     RestartLevel();
     PlayButtonSound(Audio::ClipType::BigButton);
@@ -132,14 +139,20 @@ void InGameMenuPanel::Init(PanelManager* manager) {
   });
 }
 
+Engine::GameObject* InGameMenuPanel::TopBarObject() const {
+  return _topBar ? _topBar->GetGameObject() : nullptr;
+}
+
 void InGameMenuPanel::Show() {
   InGamePanel::Show();
-  if (Engine::GameObject* bar = _topBar.Get()) bar->SetActive(false);
+  if (Engine::GameObject* bar = TopBarObject()) bar->SetActive(false);
 }
 
 void InGameMenuPanel::Hide() {
   InGamePanel::Hide();
-  if (Engine::GameObject* bar = _topBar.Get()) bar->SetActive(true);
+  // Back as the bar itself would be: still away while another panel holds play paused, and for
+  // good once the level is won.
+  if (Engine::GameObject* bar = TopBarObject()) bar->SetActive(_topBar->IsShown());
 }
 
 } // namespace UI

@@ -37,12 +37,13 @@ private:
   int _nextIndex = -1;
 };
 
+class TopBar;
+
 // The pause panel of a level: resume, restart, settings or back to the menu. The level's top bar
-// (the object named "Top Bar") is hidden while the panel is open.
+// (the health and the score, found by its TopBar component: the bar of the pause button carries
+// the same name) is hidden while the panel is open.
 class InGameMenuPanel : public InGamePanel {
 public:
-  static constexpr const char* TopBarName = "Top Bar";
-
   Engine::Ref<Engine::Button> RestartButton;
   Engine::Ref<Engine::Button> ReturnToMenuButton;
   Engine::Ref<Engine::Button> SettingButton;
@@ -53,10 +54,10 @@ public:
   void Show() override;
   void Hide() override;
 
-  Engine::GameObject* TopBar() const { return _topBar.Get(); }
+  Engine::GameObject* TopBarObject() const;
 
 private:
-  Engine::Ref<Engine::GameObject> _topBar;
+  Engine::Ref<UI::TopBar> _topBar;
 };
 
 // Leaving a level through the loading scene.

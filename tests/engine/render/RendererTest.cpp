@@ -46,6 +46,7 @@ protected:
   void TearDown() override {
     Engine::Renderer::SetBackend(nullptr);
     g_addInterface = false;
+    Engine::Renderer::SetInterfaceShown(true);
     EngineTest::TearDown();
   }
 
@@ -116,6 +117,23 @@ TEST_F(RendererTest, CamerasDrawInDepthOrderAndTheInterfaceComesLast) {
   EXPECT_EQ(order, expected);
   ASSERT_EQ(Passes.size(), 2u);
   EXPECT_EQ(Passes[1].Clear, Engine::CameraClearFlags::Depth);
+}
+
+TEST_F(RendererTest, WithTheInterfaceOffOnlyTheSceneIsDrawnUntilItIsOnAgain) {
+  g_addInterface = true;
+  MakeCamera("World", 0);
+  MakeCube("Red", {0, 0, 5}, "Materials/TestRed");
+  Engine::Renderer::SetInterfaceShown(false);
+  StepFrames(1);
+  Engine::Renderer::SetInterfaceShown(true);
+  std::vector<std::string> order;
+  for (const auto& e : Events) order.push_back(e.Kind);
+  EXPECT_EQ(order, (std::vector<std::string>{"frame", "camera", "mesh", "end"}));
+  EXPECT_EQ(Engine::Renderer::LastFrameStats().InterfaceCommands, 0);
+  Events.clear();
+  StepFrames(1);
+  EXPECT_NE(std::find_if(Events.begin(), Events.end(), [](const auto& e) { return e.Kind == "ui"; }),
+            Events.end());
 }
 
 TEST_F(RendererTest, DrawnColourIsTheMaterialColourOfTheMomentWithTheBlink) {

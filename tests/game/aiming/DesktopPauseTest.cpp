@@ -2,6 +2,7 @@
 // the panel closes, a click in the level takes the pointer back.
 #include "../ui/UiTestSupport.h"
 
+#include "game/aiming/ControllerManager.h"
 #include "game/aiming/DesktopController.h"
 #include "game/core/GameCore.h"
 #include "game/ui/PanelBase.h"
@@ -69,6 +70,57 @@ TEST_F(DesktopPauseTest, EscOpensThePausePanelAndAClickAfterResumingTakesThePoin
   Settle();
   EXPECT_EQ(escapes, 2);
   EXPECT_TRUE(panels->GetPanel(PanelType::InGameMenu)->IsShown());
+}
+
+TEST_F(DesktopPauseTest, EscAgainClosesThePausePanelButLeavesTheSettingsToTheirButtons) {
+  Open("Level5");
+  auto* desktop = Engine::FindObjectOfType<Game::Aim::DesktopController>();
+  ASSERT_NE(desktop, nullptr);
+  StepFrames(2);
+  auto* panels = UI::PanelManager::Find();
+  ASSERT_NE(panels, nullptr);
+  auto escape = [] {
+    InputFeed::Key(KeyCode::Escape, true);
+    StepFrames(1);
+    InputFeed::Key(KeyCode::Escape, false);
+    Settle();
+  };
+
+  escape();
+  ASSERT_TRUE(panels->GetPanel(PanelType::InGameMenu)->IsShown());
+  escape();
+  EXPECT_FALSE(panels->GetPanel(PanelType::InGameMenu)->IsShown());
+  EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+  EXPECT_TRUE(desktop->CursorLocked()) << "back in play by the keyboard, the view has the pointer";
+
+  // From the settings opened over the pause panel, Esc changes nothing.
+  escape();
+  Tap("Pause/Card/Settings Button");
+  Settle();
+  ASSERT_TRUE(panels->GetPanel(PanelType::Settings)->IsShown());
+  escape();
+  EXPECT_TRUE(panels->GetPanel(PanelType::Settings)->IsShown());
+  EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+}
+
+// The free range is played in a window too: it carries the level's pause panel, and Esc opens it.
+TEST_F(DesktopPauseTest, TheRangeSampleHasThePausePanel) {
+  Open("RangeSandbox");
+  // Headless, the range's plan plays with a finger; a player at a desk has the mouse and keys.
+  auto* controllers = Engine::FindObjectOfType<Game::Aim::ControllerManager>();
+  ASSERT_NE(controllers, nullptr);
+  controllers->SelectDesktop();
+  StepFrames(2);
+  auto* panels = UI::PanelManager::Find();
+  ASSERT_NE(panels, nullptr);
+  ASSERT_NE(panels->GetPanel(PanelType::InGameMenu), nullptr);
+  InputFeed::Key(KeyCode::Escape, true);
+  StepFrames(1);
+  InputFeed::Key(KeyCode::Escape, false);
+  Settle();
+  EXPECT_TRUE(panels->GetPanel(PanelType::InGameMenu)->IsShown());
+  EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+  EXPECT_EQ(Log.Count(Engine::LogLevel::Error), 0);
 }
 
 } // namespace

@@ -5,12 +5,15 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
 #include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace Tests {
 namespace {
@@ -81,7 +84,7 @@ TEST_F(TrajectoryTest, WithNothingInReachThePreviewDrawsEveryPoint) {
   EXPECT_NEAR(Preview->Radii()[249], 249.0f / 250.0f + 0.0025f, 1e-6f);
 }
 
-TEST_F(TrajectoryTest, AWallThreeUnitsAwayEndsThePathOnItsLastBounce) {
+TEST_F(TrajectoryTest, AWallThreeUnitsAwayEndsThePathOnIt) {
   Wall(Vector3(0.0f, 0.0f, 3.5f), Vector3(20.0f, 20.0f, 1.0f)); // face at z = 3
   Preview->DrawTrajectory(30.0f, Vector3(0.0f), Vector3(0, 0, 1), 0.5f, true);
   const int length = Preview->DrawnLength();
@@ -91,6 +94,33 @@ TEST_F(TrajectoryTest, AWallThreeUnitsAwayEndsThePathOnItsLastBounce) {
   EXPECT_NEAR(Preview->Radii()[0], 0.0025f, 1e-7f);
   EXPECT_EQ(Tube->vertices.size(), static_cast<size_t>(length + 2));
   for (int i = 0; i < length; ++i) EXPECT_LE(Preview->Positions()[i].z, 3.0f + 1e-3f) << i;
+}
+
+// A target straight ahead, as when the player aims at a soldier: the tube stops on it. Drawn past
+// a bounce it came back towards the bow, so wide by then that it covered the view in front of the
+// camera.
+TEST_F(TrajectoryTest, TheTubeEndsOnTheTargetAndStaysThinBesideTheBow) {
+  Wall(Vector3(0.0f, 0.0f, 20.5f), Vector3(4.0f, 8.0f, 1.0f));   // face at z = 20
+  Wall(Vector3(0.0f, -2.5f, 10.0f), Vector3(8.0f, 1.0f, 40.0f)); // the ground below, top at y = -2
+  const Vector3 origin(0.2f, 0.0f, 0.7f);
+  Preview->DrawTrajectory(40.0f, origin, glm::normalize(Vector3(0.0f, 0.05f, 1.0f)), 0.5f, true);
+  const int length = Preview->DrawnLength();
+  ASSERT_GT(length, 1);
+  EXPECT_NEAR(Preview->Positions()[length - 1].z, 20.0f, 1e-3f);
+  const Engine::Mesh* mesh = Tube->BuiltMesh();
+  ASSERT_NE(mesh, nullptr);
+  // Each ring of the mesh around its centre-line point: within 3 units of the bow every ring is
+  // a thin line's.
+  const auto corners = static_cast<size_t>(Tube->crossSegments);
+  const auto& positions = mesh->Positions();
+  ASSERT_EQ(positions.size(), Tube->vertices.size() * corners);
+  float widest = 0.0f;
+  for (size_t i = 0; i < positions.size(); ++i) {
+    EXPECT_LE(positions[i].z, 20.0f + 0.2f) << i;
+    const Vector3& centre = Tube->vertices[i / corners].point;
+    if (glm::distance(centre, origin) < 3.0f) widest = std::max(widest, glm::distance(positions[i], centre));
+  }
+  EXPECT_LT(widest, 0.05f);
 }
 
 TEST_F(TrajectoryTest, NotDrawingSwitchesTheTubeOffAndKeepsTheLastPath) {

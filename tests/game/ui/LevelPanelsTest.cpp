@@ -2,6 +2,9 @@
 // last level, on the shipped level scenes and their interface template.
 #include "UiTestSupport.h"
 
+#include "game/aiming/AimController.h"
+#include "game/aiming/AimControllerView.h"
+#include "game/combat/ArrowSwitcherView.h"
 #include "game/core/GameCore.h"
 #include "game/core/MessageBus.h"
 #include "game/scenario/Scenario.h"
@@ -9,9 +12,14 @@
 #include "game/ui/EndGameMenuPanel.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/RewardedAds.h"
+#include "game/ui/hud/TopBar.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
 namespace UiTest {
@@ -31,7 +39,8 @@ protected:
     Open(level);
     // The campaign's levels carry their own scenario; it is the one the panels read.
     auto* scenario = Engine::FindObjectOfType<Game::Scenario::Scenario>();
-    if (!scenario) scenario = Engine::GameObject::Create("Scenario")->AddComponent<Game::Scenario::Scenario>();
+    if (!scenario)
+      scenario = Engine::GameObject::Create("Scenario")->AddComponent<Game::Scenario::Scenario>();
     scenario->Score.Value(score);
     scenario->ScenarioState = state;
     scenario->EnableRewardedAds = ads;
@@ -75,12 +84,21 @@ TEST_F(LevelPanelsTest, PauseThenSettingsThenBackKeepsPlayPausedUntilResumed) {
   EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
   EXPECT_FALSE(Find("Safe Area/Top Bar")->ActiveSelf());
   EXPECT_FALSE(Find("Level Interface/Game UI")->ActiveSelf());
+  // Two objects are called "Top Bar": the pause button's and the one with the health and the
+  // score. The panel hides the latter, found by its component.
+  auto* pause = static_cast<UI::InGameMenuPanel*>(panels->GetPanel(PanelType::InGameMenu));
+  Engine::GameObject* bar = pause->TopBarObject();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar, Find("Level HUD/Safe Area/Top Bar"));
+  EXPECT_NE(bar->GetComponent<UI::TopBar>(), nullptr);
+  EXPECT_FALSE(bar->ActiveSelf());
 
   Tap("Pause/Card/Settings Button");
   Settle();
   EXPECT_TRUE(panels->GetPanel(PanelType::Settings)->IsShown());
   EXPECT_FALSE(panels->GetPanel(PanelType::InGameMenu)->IsShown());
   EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+  EXPECT_FALSE(bar->ActiveSelf()) << "the settings opened from the pause panel keep the bar away";
 
   Tap("Settings/Card/Back Button");
   Settle();
@@ -93,6 +111,71 @@ TEST_F(LevelPanelsTest, PauseThenSettingsThenBackKeepsPlayPausedUntilResumed) {
   EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
   EXPECT_TRUE(Find("Safe Area/Top Bar")->ActiveSelf());
   EXPECT_TRUE(Find("Level Interface/Game UI")->ActiveSelf());
+  EXPECT_TRUE(bar->ActiveSelf());
+}
+
+// The campaign's arrow switcher is designed without a button: it takes the HUD's, which shows the
+// current arrow's icon and count; a tap there switches to the next kind.
+TEST_F(LevelPanelsTest, TheHudArrowButtonShowsTheCurrentArrowAndATapSwitches) {
+  Open("Level8");
+  Engine::GameObject::Create("Game Core")->AddComponent<Game::Core::GameCore>();
+  StepFrames(2);
+  auto* switcher = Engine::FindObjectOfType<Views::ArrowSwitcherView>(true);
+  ASSERT_NE(switcher, nullptr);
+  Engine::GameObject* button = Find("Safe Area/Arrow Button");
+  ASSERT_NE(button, nullptr);
+  ASSERT_EQ(switcher->SwitchButton.Get(), button->GetComponent<Engine::Button>());
+  EXPECT_TRUE(button->ActiveInHierarchy());
+  ASSERT_EQ(switcher->SlotCount(), 3); // standard, heavy and fire arrows
+  auto shown = [&] {
+    int count = 0, index = -1;
+    for (int i = 0; i < switcher->SlotCount(); ++i)
+      if (switcher->SlotObject(i) && switcher->SlotObject(i)->ActiveSelf()) ++count, index = i;
+    return count == 1 ? index : -1;
+  };
+  ASSERT_EQ(shown(), 0);
+  Engine::GameObject* slot = switcher->SlotObject(0);
+  EXPECT_EQ(slot->GetTransform()->Parent(), button->GetTransform());
+  EXPECT_NE(slot->GetComponentInChildren<Engine::Image>(true)->GetSprite(), nullptr);
+  EXPECT_EQ(slot->GetComponentInChildren<Engine::Text>(true)->GetText(), switcher->SlotText(0));
+
+  Tap("Safe Area/Arrow Button");
+  EXPECT_EQ(switcher->Current(), 1);
+  EXPECT_EQ(shown(), 1);
+  EXPECT_EQ(Log.Count(Engine::LogLevel::Error), 0);
+}
+
+// The level kit designs the aim controls without pictures; the view gives them the drawn ones,
+// and an image the designer gave a sprite keeps it.
+TEST_F(LevelPanelsTest, TheAimControlsWearTheirPicturesUnlessDesignedWithTheirOwn) {
+  Open("Level5");
+  auto* view = Engine::FindObjectOfType<Game::Aim::AimControllerView>();
+  ASSERT_NE(view, nullptr);
+  auto sprite = [](const char* name) { return Engine::Resources::Load<Engine::Sprite>(name); };
+  Engine::GameObject* button = view->_shootButton->GetGameObject();
+  EXPECT_EQ(button->GetComponent<Engine::Image>()->GetSprite(), sprite("UI/Hud/ShootButton"));
+  EXPECT_EQ(view->_shootButtonImage->GetSprite(), sprite("UI/Hud/ShootFill"));
+  EXPECT_EQ(view->_shootButtonImage->GetColor(), Engine::Color::White());
+  EXPECT_EQ(FindComponent<Engine::Image>("Shoot Button/Arrowhead")->GetSprite(), sprite("UI/Hud/ShootIcon"));
+  EXPECT_EQ(view->_crosshairImage->GetSprite(), sprite("UI/Hud/Crosshair"));
+  EXPECT_EQ(view->_crosshairPlaceholderImage->GetSprite(), sprite("UI/Hud/CrosshairDot"));
+  EXPECT_EQ(view->_crosshairHitParent->GetComponent<Engine::Image>()->GetSprite(),
+            sprite("UI/Hud/HitMarker"));
+
+  Engine::GameObject* own = Engine::GameObject::Create("Own Shoot Button");
+  auto* disc = own->AddComponent<Engine::Image>();
+  disc->SetSprite(sprite("UI/Star"));
+  Engine::GameObject* fill = Engine::GameObject::Create("Fill");
+  fill->GetTransform()->SetParent(own->GetTransform(), false);
+  auto* fillImage = fill->AddComponent<Engine::Image>();
+  auto* other = Engine::GameObject::Create("Other View")->AddComponent<Game::Aim::AimControllerView>();
+  other->_shootButton = own->AddComponent<Engine::Button>();
+  other->_shootButtonImage = fillImage;
+  other->_shootFillSprite.clear(); // designed to stay plain
+  StepFrames(1);
+  EXPECT_EQ(disc->GetSprite(), sprite("UI/Star"));
+  EXPECT_EQ(fillImage->GetSprite(), nullptr);
+  EXPECT_EQ(Log.Count(Engine::LogLevel::Error), 0);
 }
 
 TEST_F(LevelPanelsTest, RestartAndMenuLeaveThroughTheLoadingScene) {
@@ -133,6 +216,15 @@ TEST_F(LevelPanelsTest, WinningTheLastLevelHidesTheNextLevelButton) {
   EXPECT_EQ(EndGame()->NextSceneIndex(), -1);
   EXPECT_FALSE(Active(EndGame()->NextLevel));
   EXPECT_EQ(WhiteStars(), 3);
+}
+
+// A sample that carries the level panels is not in the campaign's list: it has no next level, and
+// that is no fault to log.
+TEST_F(LevelPanelsTest, ASampleSceneWithThePanelsOffersNoNextLevelAndLogsNoError) {
+  OpenEnded("HudSandbox", ScenarioState::Successful, 100.0f, false);
+  EXPECT_EQ(EndGame()->NextSceneIndex(), -1);
+  EXPECT_FALSE(Active(EndGame()->NextLevel));
+  EXPECT_EQ(Log.Count(Engine::LogLevel::Error), 0);
 }
 
 TEST_F(LevelPanelsTest, ALossOffersTheReviveOnlyWhenTheLevelAllowsIt) {
