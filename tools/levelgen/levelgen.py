@@ -199,7 +199,9 @@ def levels():
     # 1: the tutorial - look and shoot, switch arrows, dodge training arrows, the slider.
     out[1] = level(1, walls() + [
         # The trainer's arrows fly past the player's right shoulder to the dummy behind; the
-        # counter's volume beside the player counts each one that passes.
+        # counter's volume beside the player counts each one that passes. The dummy is on the enemy
+        # side: the trainer only draws while it has an enemy in reach, and the dummy (which stands
+        # up again) outlasts the targets the player breaks.
         {"name": "Dodge Counter", "position": [2.5, 6.5, 0.0], "components": [
             comp("Engine.BoxCollider", Size=[5, 6, 4], IsTrigger=True), comp("ViewHelpers.DodgeCounter")]},
     ], [
@@ -207,7 +209,7 @@ def levels():
         marker("target_b", "Target B", "ArcheryTarget", "Red", [4, 0, 16]),
         marker("vase", "Vase", "Vase", "Red", [0, 0, 20]),
         marker("trainer", "Trainer", "RangerTraining", "Blue", [6, 0, 14], 200),
-        marker("dodge_dummy", "Dodge Dummy", "DummyTarget", "Blue", [2, 6.0, -3]),
+        marker("dodge_dummy", "Dodge Dummy", "DummyTarget", "Red", [2, 6.0, -3]),
     ], [
         # Everything a lesson asks for is in play from its start, so nothing can be broken early.
         step("tut_look_hit", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Targets", Blink=True,
@@ -368,8 +370,10 @@ def levels():
         step("publish11", "EventPublisherFlowElement", Atomic=True, _eventTypeString="Game.Scenario.InfoEvent",
              _eventInfos=[{"Name": "InfoKey", "Type": "string", "Value": "Game_Objective_MapNext"}]),
         step("controller11", "ChangeControllerStateFlowElement", Atomic=True, ControllerState=True),
+        # One unit from the door: the wave after it ends when that unit falls, and any fall of a
+        # door unit advances the flow, so a second door unit would have to die before the wave began.
         step("door11", "DoorSpawnFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_HoldGate",
-             _intervalDuration=2.5, _waveSpawnAmount=3, _doorInfos=[{"Door": ref("door_m"), "Types": ["Paladin"]}]),
+             _intervalDuration=2.5, _waveSpawnAmount=1, _doorInfos=[{"Door": ref("door_m"), "Types": ["Paladin"]}]),
         step("wave11", "EventTriggeredWaveScenarioFlowElement", Atomic=True,
              ObjectiveDescriptionKey="Game_Objective_DefeatWave", _spawnPoints=[ref("m_west"), ref("m_east")],
              _spawnStyle="Random", WaveDuration=4, WaveSpawnAmount=2, _types=["Paladin"],
