@@ -212,14 +212,14 @@ def levels():
         marker("dodge_dummy", "Dodge Dummy", "DummyTarget", "Red", [2, 6.0, -3]),
     ], [
         # Everything a lesson asks for is in play from its start, so nothing can be broken early.
-        step("tut_look_hit", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Targets", Blink=True,
+        step("tut_look_hit", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_HitTargets", Blink=True,
              _hitTargets=[{"Authorings": [ref("target_a")], "Kill": False, "Key": "Game_Objective_Targets"},
                           {"Authorings": [ref("vase")], "Kill": True, "Key": "Game_Objective_VaseName"}]),
-        step("tut_look", "TutorialFlowElement", ObjectiveDescriptionKey="Game_Objective_Targets", _showPanel=True,
+        step("tut_look", "TutorialFlowElement", ObjectiveDescriptionKey="Game_Objective_HitTargets", _showPanel=True,
              _infoKey="Tutorial_Info_Look", _subFlowElement=ref("tut_look_hit")),
-        step("tut_switch_hit", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Targets",
+        step("tut_switch_hit", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_HitTargets",
              _hitTargets=[{"Authorings": [ref("target_b")], "Kill": False, "Key": "Game_Objective_Targets"}]),
-        step("tut_switch", "TutorialFlowElement", ObjectiveDescriptionKey="Game_Objective_Targets", _showPanel=True,
+        step("tut_switch", "TutorialFlowElement", ObjectiveDescriptionKey="Game_Objective_HitTargets", _showPanel=True,
              _infoKey="Tutorial_Info_Switch", _subFlowElement=ref("tut_switch_hit")),
         step("tut_dodge_on", "EnableDodgeFlowElement", Atomic=True, _dodgeState=True),
         step("tut_trainer", "AgentSetStateFlowElement", Atomic=True, _state=True, _authoring=ref("trainer")),
@@ -243,7 +243,7 @@ def levels():
         marker("pot1", "Vase 1", "Vase", "Red", [-2, 0, 15]),
         marker("pot2", "Vase 2", "PotteryVaseSlim", "Red", [2, 0, 15]),
     ], [
-        step("practice", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Targets", Blink=True,
+        step("practice", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_HitTargets", Blink=True,
              _hitTargets=[{"Authorings": [ref("t1"), ref("t2")], "Kill": False, "Key": "Game_Objective_Targets"},
                           {"Authorings": [ref("t3"), ref("t4")], "Kill": False, "Key": "Game_Objective_Targets"},
                           {"Authorings": [ref("pot1"), ref("pot2")], "Kill": True, "Key": "Game_Objective_VaseName"}]),
