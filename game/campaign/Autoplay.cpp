@@ -106,7 +106,23 @@ struct BotState {
   bool MouseDown = false;
   int64_t Shots = 0;
   int64_t Hits = 0;
+  // The level's one-of-a-kind objects, kept between frames: a scene-wide search every frame cost
+  // more than the rest of a headless frame.
+  Engine::Ref<Game::Scenario::Scenario> ScenarioObject;
+  Engine::Ref<Game::Aim::AimController> Aim;
+  Engine::Ref<Game::Aim::CameraManager> Cameras;
+  Engine::Ref<Game::Aim::Bow> BowObject;
 };
+
+// The object kept in `cache` while it lives and is active, else a fresh search of the scene.
+template <class T>
+T* Lookup(Engine::Ref<T>& cache) {
+  if (T* kept = cache.Get(); kept && !kept->IsBeingDestroyed() && kept->GetGameObject()->ActiveInHierarchy())
+    return kept;
+  T* found = Engine::FindObjectOfType<T>();
+  cache = Engine::Ref<T>(found);
+  return found;
+}
 
 BotState& Bot() {
   static BotState state;
@@ -292,11 +308,11 @@ void Correct(BotState& bot, const std::shared_ptr<Models::PlayerModel>& player) 
 }
 
 void Play(BotState& bot) {
-  auto* aim = Engine::FindObjectOfType<Game::Aim::AimController>();
+  auto* aim = Lookup(bot.Aim);
   Engine::Camera* camera = Engine::Camera::Main();
   auto player = Player();
   if (!aim || !camera || !player || player->Health() <= 0.0f) return;
-  if (auto* cameras = Engine::FindObjectOfType<Game::Aim::CameraManager>(); cameras && cameras->IsFollowing())
+  if (auto* cameras = Lookup(bot.Cameras); cameras && cameras->IsFollowing())
     return;
   const float dt = Engine::Time::DeltaTime();
   bot.Wait -= dt;
@@ -367,7 +383,7 @@ void Play(BotState& bot) {
 
   Engine::Vector3 point = AimPoint(*bot.Target) + bot.AimOffset;
   // The bow's own launch impulse over the arrow's mass: the speed the preview tube assumes.
-  auto* bow = Engine::FindObjectOfType<Game::Aim::Bow>();
+  auto* bow = Lookup(bot.BowObject);
   const float speed = (bow ? bow->_force : 30.0f) / MassOf(arrow ? arrow->PoolableType : kind);
   Engine::Vector3 lead(0.0f);
   if (auto* human = dynamic_cast<Views::HumanView*>(bot.Target->View()))
@@ -435,7 +451,7 @@ void Frame() {
     bot.EndedAt = -1.0;
     Subscribe(bot);
   }
-  auto* scenario = Engine::FindObjectOfType<Game::Scenario::Scenario>();
+  auto* scenario = Lookup(bot.ScenarioObject);
   PublishCounters(bot, scenario);
   if (scenario && scenario->ScenarioState != Game::Scenario::ScenarioState::InProgress) {
     const double now = Engine::Time::UnscaledTime();
