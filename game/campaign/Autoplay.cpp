@@ -1,4 +1,5 @@
 #include "game/campaign/Autoplay.h"
+#include "game/campaign/BotAim.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -18,7 +19,9 @@
 #include "game/scenario/ScenarioHooks.h"
 #include "game/services/InterlevelData.h"
 #include "game/ui/hud/MapFlowView.h"
+#include "game/views/ArrowView.h"
 #include "game/views/HumanView.h"
+#include "game/views/TargetViews.h"
 #include "game/world/DestructibleElement.h"
 
 #include "engine/core/Application.h"
@@ -30,6 +33,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputFeed.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -40,12 +44,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace Game::Campaign {
 
 namespace {
 
 using Game::Pooling::PoolableType;
+using namespace BotAim;
 
 // Within this many degrees of the wanted heading and pitch the bot lets the arrow go.
 constexpr float AimTolerance = 0.25f;
@@ -53,17 +60,30 @@ constexpr float AimTolerance = 0.25f;
 constexpr float MaxMove = 60.0f;
 // How much nearer (in units) another target must be before the bot turns away from its own.
 constexpr float StickMargin = 3.0f;
-// Game seconds a finished level keeps running before the bot ends the run.
+// Degrees beyond the look limits a target may lie and still be aimed at (a moving one's lead,
+// the arrow's offset from the eye).
+constexpr float LookSlack = 2.0f;
+// Game seconds the bot keeps to a living target before it looks again for a more urgent one: two
+// soldiers on one spot hide each other in turn, and choosing afresh every frame would swing the
+// view between them for ever.
+constexpr double HoldSeconds = 0.5;
+// Game seconds a target whose every shot would strike a wall or a door frame first is put last.
+constexpr double BlockedSeconds = 4.0;
+// Seconds a finished level keeps running before the bot ends the run. Counted on the unscaled
+// clock: the end panel pauses play, and game time stands still behind it.
 constexpr double EndDelay = 3.0;
 
 struct BotState {
   Autoplay::Mode Mode = Autoplay::Mode::Off;
   Engine::Scene* Scene = nullptr;
-  // The level's scenario, found once per scene: searching every object each frame was the larger
-  // part of a headless frame.
-  Engine::Ref<Game::Scenario::Scenario> Scenario;
   Engine::CompositeDisposable Subscriptions;
   std::shared_ptr<Models::DestructibleModel> Target;
+  double PickedAt = -1.0;
+  // Where on the target the bot aims, from the middle of its body (a soldier half behind a door
+  // frame is shot at the part that shows).
+  Engine::Vector3 AimOffset{0.0f};
+  // Targets with no clear shot for now, and until when.
+  std::vector<std::pair<std::weak_ptr<Models::DestructibleModel>, double>> Blocked;
   float Heading = 0.0f;
   float Pitch = 0.0f;
   float Wait = 0.0f;
@@ -86,7 +106,23 @@ struct BotState {
   bool MouseDown = false;
   int64_t Shots = 0;
   int64_t Hits = 0;
+  // The level's one-of-a-kind objects, kept between frames: a scene-wide search every frame cost
+  // more than the rest of a headless frame.
+  Engine::Ref<Game::Scenario::Scenario> ScenarioObject;
+  Engine::Ref<Game::Aim::AimController> Aim;
+  Engine::Ref<Game::Aim::CameraManager> Cameras;
+  Engine::Ref<Game::Aim::Bow> BowObject;
 };
+
+// The object kept in `cache` while it lives and is active, else a fresh search of the scene.
+template <class T>
+T* Lookup(Engine::Ref<T>& cache) {
+  if (T* kept = cache.Get(); kept && !kept->IsBeingDestroyed() && kept->GetGameObject()->ActiveInHierarchy())
+    return kept;
+  T* found = Engine::FindObjectOfType<T>();
+  cache = Engine::Ref<T>(found);
+  return found;
+}
 
 BotState& Bot() {
   static BotState state;
@@ -98,103 +134,68 @@ std::shared_ptr<Models::PlayerModel> Player() {
   return core ? core->GetModel<Models::PlayerModel>() : nullptr;
 }
 
-bool Alive(const std::shared_ptr<Models::DestructibleModel>& model) {
-  return model && model->IsInUse() && model->Health() > 0.0f && model->View() && model->Transform();
+bool IsBlocked(const BotState& bot, const std::shared_ptr<Models::DestructibleModel>& model) {
+  const double now = Engine::Time::GameTime();
+  for (const auto& [weak, until] : bot.Blocked)
+    if (until > now && weak.lock() == model) return true;
+  return false;
 }
 
-// The middle of the target's solid volumes (a soldier's chest rather than its feet).
-Engine::Vector3 AimPoint(const Models::DestructibleModel& model) {
-  Engine::Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-  bool any = false;
-  for (Engine::Collider* collider :
-       model.View()->GetGameObject()->GetComponentsInChildren<Engine::Collider>()) {
-    if (!collider->Enabled() || collider->IsTrigger) continue;
-    const Engine::Bounds b = collider->GetBounds();
-    lo = glm::min(lo, b.Min());
-    hi = glm::max(hi, b.Max());
-    any = true;
-  }
-  if (!any) return model.Transform()->Position() + Engine::Vector3(0.0f, 1.0f, 0.0f);
-  Engine::Vector3 centre = (lo + hi) * 0.5f;
-  if (dynamic_cast<const Models::HumanModel*>(&model)) centre.y += (hi.y - lo.y) * 0.15f;
-  return centre;
+void MarkBlocked(BotState& bot, const std::shared_ptr<Models::DestructibleModel>& model) {
+  const double now = Engine::Time::GameTime();
+  std::erase_if(bot.Blocked,
+                [now](const auto& entry) { return entry.second <= now || entry.first.expired(); });
+  bot.Blocked.emplace_back(model, now + BlockedSeconds);
 }
 
-// The arrow kind that hurts the target: a standard arrow when it does, else heavy, else fire.
-PoolableType KindFor(const Models::DestructibleModel& model) {
-  const auto elements =
-      model.View()->GetGameObject()->GetComponentsInChildren<ViewHelpers::DestructibleElement>();
-  for (PoolableType kind : {PoolableType::StandartArrow, PoolableType::HeavyArrow, PoolableType::FireArrow})
-    for (const ViewHelpers::DestructibleElement* element : elements)
-      if (const ViewHelpers::DamageMaskItem* entry = element->FindEntry(kind); entry && entry->Damage > 0)
-        return kind;
-  return PoolableType::StandartArrow;
-}
-
-float MassOf(PoolableType kind) { return kind == PoolableType::HeavyArrow ? 1.6f : 1.0f; }
-
-// The elevation (degrees, up positive) whose predicted flight passes closest to the target, with
-// the bow's own ballistic model at the physics step.
-float ElevationFor(const Engine::Vector3& from, const Engine::Vector3& to, float speed) {
-  const Engine::Vector3 flat(to.x - from.x, 0.0f, to.z - from.z);
-  const float distance = glm::length(flat);
-  if (distance < 0.01f) return 0.0f;
-  const Engine::Vector3 along = flat / distance;
-  const float dt = Engine::Time::FixedDeltaTime() > 0.0f ? Engine::Time::FixedDeltaTime() : 0.02f;
-  const Engine::Vector3 gravity = Engine::Physics::Gravity();
-  // Height error of one elevation where its path crosses the target's distance.
-  const auto errorAt = [&](float elevation) {
-    const float r = elevation * Engine::Mathf::Deg2Rad;
-    const Engine::Vector3 direction = along * std::cos(r) + Engine::Vector3(0.0f, std::sin(r), 0.0f);
-    Engine::Vector3 v =
-        Game::Aim::TrajectoryVisualizer::InitialVelocity(speed, direction, Game::Aim::Bow::PreviewDrag, dt);
-    Engine::Vector3 p = from;
-    for (int i = 0; i < 600; ++i) {
-      const Engine::Vector3 next = p + v * dt;
-      if (glm::dot(next - from, along) >= distance) {
-        const float t = (distance - glm::dot(p - from, along)) / std::max(1e-4f, glm::dot(next - p, along));
-        return std::fabs(p.y + (next.y - p.y) * t - to.y);
+// Another point on the target's body whose flight is clear, as a person aims at the part of a
+// soldier that shows beside a door frame: higher, lower, to either side. The offset is taken from
+// the usual aim point; false when every point is covered.
+bool FindClearOffset(BotState& bot, const Engine::Vector3& from, const Engine::Vector3& lead, float speed,
+                     const Views::ViewBase* own) {
+  const Models::DestructibleModel& target = *bot.Target;
+  Engine::Vector3 lo, hi;
+  if (!BodyBounds(target, lo, hi)) return false;
+  const Engine::Vector3 base = AimPoint(target);
+  Engine::Vector3 side = glm::cross(Engine::Vector3(0.0f, 1.0f, 0.0f), base - from);
+  side.y = 0.0f;
+  if (glm::length(side) < 1e-4f) return false;
+  side = glm::normalize(side);
+  const Engine::Vector3 size = hi - lo;
+  const float halfWidth = 0.5f * (std::fabs(side.x) * size.x + std::fabs(side.z) * size.z);
+  const float middle = 0.5f * (lo.y + hi.y) - base.y;
+  for (const float up : {0.0f, 0.15f, -0.2f, 0.3f, -0.35f})
+    for (const float across : {0.0f, -0.45f, 0.45f, -0.75f, 0.75f}) {
+      const Engine::Vector3 offset =
+          side * (across * halfWidth) + Engine::Vector3(0.0f, middle + up * size.y, 0.0f);
+      if (glm::distance(offset, bot.AimOffset) < 0.05f) continue;
+      // The point must be on the body where it stands now, and the flight to where it will be
+      // must not be blocked either.
+      const Engine::Vector3 now = base + offset;
+      if (FollowFlight(from, now, speed, ElevationFor(from, now, speed), target, own) != Flight::Meets)
+        continue;
+      const Engine::Vector3 point = now + lead;
+      if (lead == Engine::Vector3(0.0f) || FollowFlight(from, point, speed, ElevationFor(from, point, speed),
+                                                        target, own) != Flight::Blocked) {
+        bot.AimOffset = offset;
+        return true;
       }
-      p = next;
-      v = Game::Aim::TrajectoryVisualizer::Step(v, gravity, Game::Aim::Bow::PreviewDrag, dt);
     }
-    return std::numeric_limits<float>::max();
-  };
-  // A coarse sweep by whole degrees, then tenths around the best of it.
-  float best = 0.0f, bestError = std::numeric_limits<float>::max();
-  for (float elevation = -45.0f; elevation <= 45.0f; elevation += 1.0f)
-    if (const float error = errorAt(elevation); error < bestError) {
-      bestError = error;
-      best = elevation;
-    }
-  const float coarse = best;
-  for (float elevation = coarse - 1.0f; elevation <= coarse + 1.0f; elevation += 0.05f)
-    if (const float error = errorAt(elevation); error < bestError) {
-      bestError = error;
-      best = elevation;
-    }
-  return best;
-}
-
-bool Visible(const Engine::Vector3& eye, const Engine::Vector3& point,
-             const Models::DestructibleModel& model) {
-  Engine::RaycastHit hit;
-  const Engine::Vector3 ray = point - eye;
-  if (!Engine::Physics::Raycast(eye, ray, hit, glm::length(ray))) return true;
-  auto* view =
-      hit.Collider ? hit.Collider->GetGameObject()->GetComponentInParent<Views::ViewBase>() : nullptr;
-  return view == model.View();
+  return false;
 }
 
 // The most urgent target the bot can see: soldiers first (bowmen before swordsmen, the nearest
 // first), then objects, the nearest first. The target already in hand wins a near tie: two
 // soldiers at the same distance on either side would otherwise swap every frame and the view,
-// turning towards each in turn, would never settle on either.
+// turning towards each in turn, would never settle on either. Targets outside the aim
+// controller's look limits (behind the player, say) are skipped: the view cannot turn to them, and
+// chasing one would keep the bot from everything it can shoot.
 std::shared_ptr<Models::DestructibleModel>
-PickTarget(const Engine::Vector3& eye, bool hiddenToo,
-           const std::shared_ptr<Models::DestructibleModel>& current) {
+PickTarget(const BotState& bot, const Engine::Vector3& eye, bool hiddenToo,
+           const std::shared_ptr<Models::DestructibleModel>& current, const Game::Aim::AimController& aim) {
   Game::Core::GameCore* core = Game::Core::GameCore::Instance();
   if (!core) return nullptr;
+  const float startHeading = Engine::Quat::EulerAngles(aim.InitialRotation()).y;
   std::shared_ptr<Models::DestructibleModel> best;
   float bestScore = std::numeric_limits<float>::max();
   for (const auto& entry : core->ModelRegistry()) {
@@ -205,9 +206,17 @@ PickTarget(const Engine::Vector3& eye, bool hiddenToo,
     if (auto dummy = std::dynamic_pointer_cast<Models::DummyTargetModel>(model); dummy && dummy->IsDown)
       continue;
     const Engine::Vector3 point = AimPoint(*model);
+    const float heading = Engine::Mathf::DeltaAngle(
+        startHeading, std::atan2(point.x - eye.x, point.z - eye.z) * Engine::Mathf::Rad2Deg);
+    if (heading > aim._horizontalLimitRight + LookSlack || heading < -aim._horizontalLimitLeft - LookSlack)
+      continue;
     if (!hiddenToo && !Visible(eye, point, *model)) continue;
     float score = glm::distance(eye, point);
-    if (auto* human = dynamic_cast<Views::HumanView*>(model->View())) {
+    if (const auto* barrel = dynamic_cast<const Views::ExplosiveView*>(model->View());
+        barrel && EnemiesInBlast(*model, barrel->Range)) {
+      // A barrel with soldiers beside it is the best shot there is.
+      score -= 300.0f;
+    } else if (auto* human = dynamic_cast<Views::HumanView*>(model->View())) {
       const bool ranged = human->RangedAttackPos.Get() != nullptr;
       score -= ranged ? 200.0f : 100.0f;
     } else if (model->Health() < model->MaxHealth &&
@@ -216,6 +225,8 @@ PickTarget(const Engine::Vector3& eye, bool hiddenToo,
       score += 500.0f;
     }
     if (model == current) score -= StickMargin;
+    // No clear shot at it a moment ago: everything else first.
+    if (IsBlocked(bot, model)) score += 1000.0f;
     if (score < bestScore) {
       bestScore = score;
       best = model;
@@ -297,11 +308,11 @@ void Correct(BotState& bot, const std::shared_ptr<Models::PlayerModel>& player) 
 }
 
 void Play(BotState& bot) {
-  auto* aim = Engine::FindObjectOfType<Game::Aim::AimController>();
+  auto* aim = Lookup(bot.Aim);
   Engine::Camera* camera = Engine::Camera::Main();
   auto player = Player();
   if (!aim || !camera || !player || player->Health() <= 0.0f) return;
-  if (auto* cameras = Engine::FindObjectOfType<Game::Aim::CameraManager>(); cameras && cameras->IsFollowing())
+  if (auto* cameras = Lookup(bot.Cameras); cameras && cameras->IsFollowing())
     return;
   const float dt = Engine::Time::DeltaTime();
   bot.Wait -= dt;
@@ -344,13 +355,16 @@ void Play(BotState& bot) {
         }
       }
 
-  if (!Alive(bot.Target) || bot.Wait <= 0.0f) {
-    if (bot.Wait > 0.0f) return;
+  const double now = Engine::Time::GameTime();
+  if (bot.Wait > 0.0f && !Alive(bot.Target)) return;
+  if (bot.Wait <= 0.0f && !(Alive(bot.Target) && now - bot.PickedAt < HoldSeconds)) {
     // With nothing in sight, a lobbed arrow may still find one behind cover.
     const auto current = bot.Target;
-    bot.Target = PickTarget(eye, false, current);
-    if (!bot.Target) bot.Target = PickTarget(eye, true, current);
+    bot.Target = PickTarget(bot, eye, false, current, *aim);
+    if (!bot.Target) bot.Target = PickTarget(bot, eye, true, current, *aim);
     bot.Wait = 0.0f;
+    bot.PickedAt = now;
+    if (bot.Target != current) bot.AimOffset = Engine::Vector3(0.0f);
     if (!bot.Target) return;
   }
   const PoolableType kind = KindFor(*bot.Target);
@@ -367,19 +381,22 @@ void Play(BotState& bot) {
     return;
   }
 
-  Engine::Vector3 point = AimPoint(*bot.Target);
+  Engine::Vector3 point = AimPoint(*bot.Target) + bot.AimOffset;
   // The bow's own launch impulse over the arrow's mass: the speed the preview tube assumes.
-  auto* bow = Engine::FindObjectOfType<Game::Aim::Bow>();
+  auto* bow = Lookup(bot.BowObject);
   const float speed = (bow ? bow->_force : 30.0f) / MassOf(arrow ? arrow->PoolableType : kind);
+  Engine::Vector3 lead(0.0f);
   if (auto* human = dynamic_cast<Views::HumanView*>(bot.Target->View()))
     if (Engine::NavMeshAgent* agent = human->NavigationAgent())
-      point += agent->Velocity() * (glm::distance(eye, point) / speed + 0.3f);
+      lead = agent->Velocity() * (glm::distance(eye, point) / speed + 0.3f);
+  point += lead;
   const Engine::Vector3 flat = point - eye;
   bot.Heading = std::atan2(flat.x, flat.z) * Engine::Mathf::Rad2Deg;
   // The arrow leaves from the bow's mount, a little off the eye.
   Engine::Transform* mount = bow ? bow->_arrowMountPoint.Get() : nullptr;
   const Engine::Vector3 from = mount ? mount->Position() : eye;
-  bot.Pitch = -ElevationFor(from, point, speed) + bot.PitchFix;
+  const float elevation = ElevationFor(from, point, speed);
+  bot.Pitch = -elevation + bot.PitchFix;
   bot.Heading += bot.HeadingFix;
 
   const Engine::Vector3 euler = camera->GetTransform()->EulerAngles();
@@ -387,6 +404,18 @@ void Play(BotState& bot) {
   const float dp = bot.Pitch - Game::Aim::AimController::Fix(euler.x);
   if (std::fabs(dh) < AimTolerance && std::fabs(dp) < AimTolerance) {
     if (aim->IsAiming && aim->AimProgress() >= 1.0f && aim->Cooldown <= 0.0f) {
+      // An arrow that would strike a door frame or a wall first is not let go: aim at another
+      // part of the target, or at another target for a while. A target chosen again with no clear
+      // shot (nothing else is left) gets the arrow anyway.
+      const Views::ViewBase* own = player->View();
+      if (!IsBlocked(bot, bot.Target) &&
+          FollowFlight(from, point, speed, elevation, *bot.Target, own) == Flight::Blocked) {
+        if (!FindClearOffset(bot, from, lead, speed, own)) {
+          MarkBlocked(bot, bot.Target);
+          bot.Target.reset();
+        }
+        return;
+      }
       Press(bot, Engine::KeyCode::Space);
       bot.Wait = 0.35f;
       bot.Tracking = true;
@@ -414,19 +443,21 @@ void Frame() {
   if (scene != bot.Scene) {
     bot.Scene = scene;
     bot.Target.reset();
+    bot.Blocked.clear();
+    bot.AimOffset = Engine::Vector3(0.0f);
     bot.Tracked.reset();
     bot.Tracking = false;
     bot.HeadingFix = bot.PitchFix = 0.0f;
     bot.EndedAt = -1.0;
-    bot.Scenario = nullptr;
     Subscribe(bot);
   }
-  if (!bot.Scenario) bot.Scenario = Engine::FindObjectOfType<Game::Scenario::Scenario>();
-  auto* scenario = bot.Scenario.Get();
+  auto* scenario = Lookup(bot.ScenarioObject);
   PublishCounters(bot, scenario);
   if (scenario && scenario->ScenarioState != Game::Scenario::ScenarioState::InProgress) {
-    if (bot.EndedAt < 0.0) bot.EndedAt = Engine::Time::GameTime();
-    if (Engine::Time::GameTime() - bot.EndedAt >= EndDelay) Engine::Application::Quit();
+    const double now = Engine::Time::UnscaledTime();
+    if (bot.EndedAt < 0.0) bot.EndedAt = now;
+    // The frame steps add up in single precision: a hair short of the delay counts as there.
+    if (now - bot.EndedAt >= EndDelay - 1e-4) Engine::Application::Quit();
     return;
   }
   if (bot.Mode == Autoplay::Mode::Play) Play(bot);

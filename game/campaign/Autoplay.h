@@ -3,8 +3,8 @@
 // the bow's full draw and presses Space to shoot, presses 1/2/3 for the arrow kind a target needs
 // and C to duck under an enemy arrow flying at it. It feeds the engine's input like a device does,
 // before the frame's input is read, and never touches a model. "idle" stands still. Either way it
-// counts shots and hits, works out the stars of the final score, and ends a run 3 s of game time
-// after the level ended.
+// counts shots and hits, works out the stars of the final score, and ends a run 3 s after the
+// level ended (on the unscaled clock, which runs on behind the end panel's pause).
 #include <string>
 
 namespace Game::Campaign {

@@ -13,6 +13,7 @@ look limits keep the fight inside a 120 degree fan in front of the player.
 """
 import copy
 import json
+import math
 import os
 import sys
 
@@ -132,6 +133,55 @@ def level(index, props, markers, steps, fails, successes=(), look=None, pools=()
     return scene
 
 
+# The tower's ramp: soldiers who reach its foot climb to the player and fight hand to hand. A
+# terrace in front of the tower carries them the last metres, so a climber stays in plain view
+# (never steeper than about 30 degrees below the eye, well inside the look limits) and strikes from
+# in front of the player. The ramp runs straight out from the terrace, left of the centre line, at
+# 25 degrees: well inside the navigation's 45 degree slope limit.
+RAMP_ANGLE = 20.0
+RAMP_X = -1.0
+RAMP_WIDTH = 2.0
+TOWER_TOP = 5.0
+TOWER_FRONT = 1.5
+TERRACE_DEPTH = 3.0
+
+
+def ramp():
+    angle = math.radians(RAMP_ANGLE)
+    terrace_front = TOWER_FRONT + TERRACE_DEPTH
+    terrace = box("Tower Terrace", [0, TOWER_TOP / 2, TOWER_FRONT + TERRACE_DEPTH / 2],
+                  [4, TOWER_TOP, TERRACE_DEPTH], "RangeStone", nav=True)
+    thickness = 0.6
+    # The slab reaches a little into the terrace and under the ground so both seams are closed.
+    top_in, foot_in = 0.3, 0.6
+    run = TOWER_TOP / math.sin(angle)
+    length = run + top_in + foot_in
+    # Point of the top surface halfway along the slab, then half the thickness down its normal.
+    along = (-top_in + run + foot_in) / 2
+    mid_z = terrace_front + along * math.cos(angle)
+    mid_y = TOWER_TOP - along * math.sin(angle)
+    centre = [RAMP_X, round(mid_y - thickness / 2 * math.cos(angle), 3),
+              round(mid_z - thickness / 2 * math.sin(angle), 3)]
+    slab = box("Tower Ramp", centre, [RAMP_WIDTH, thickness, round(length, 3)], "RangeStone", nav=True)
+    slab["rotation"] = [RAMP_ANGLE, 0, 0]
+    for part in (terrace, slab):
+        part["layer"] = "Deflector"
+    return [terrace, slab]
+
+
+def patrol_route(oid, points):
+    """The waypoints that patrolling soldiers of the level walk between."""
+    return {"name": "Patrol Route", "id": oid, "components": [comp("Game.AI.WaypointHolder")],
+            "children": [{"name": f"Waypoint {i + 1}", "position": near(p)} for i, p in enumerate(points)]}
+
+
+def climbable(scene):
+    """Puts the tower top on the navigation surface, so the ramp leads to the player."""
+    for obj in scene["objects"]:
+        if obj.get("name") == "Tower":
+            obj["components"].append(comp("Engine.NavigationStatic", IncludeChildren=False))
+
+
 def walls():
     return [box("Back Wall", [0, 2, 42], [60, 4, 1], "BattleStone"),
             box("Wall West", [-24, 1.5, 24], [1, 3, 36], "BattleStone"),
@@ -149,7 +199,9 @@ def levels():
     # 1: the tutorial - look and shoot, switch arrows, dodge training arrows, the slider.
     out[1] = level(1, walls() + [
         # The trainer's arrows fly past the player's right shoulder to the dummy behind; the
-        # counter's volume beside the player counts each one that passes.
+        # counter's volume beside the player counts each one that passes. The dummy is on the enemy
+        # side: the trainer only draws while it has an enemy in reach, and the dummy (which stands
+        # up again) outlasts the targets the player breaks.
         {"name": "Dodge Counter", "position": [2.5, 6.5, 0.0], "components": [
             comp("Engine.BoxCollider", Size=[5, 6, 4], IsTrigger=True), comp("ViewHelpers.DodgeCounter")]},
     ], [
@@ -157,17 +209,17 @@ def levels():
         marker("target_b", "Target B", "ArcheryTarget", "Red", [4, 0, 16]),
         marker("vase", "Vase", "Vase", "Red", [0, 0, 20]),
         marker("trainer", "Trainer", "RangerTraining", "Blue", [6, 0, 14], 200),
-        marker("dodge_dummy", "Dodge Dummy", "DummyTarget", "Blue", [2, 6.0, -3]),
+        marker("dodge_dummy", "Dodge Dummy", "DummyTarget", "Red", [2, 6.0, -3]),
     ], [
         # Everything a lesson asks for is in play from its start, so nothing can be broken early.
-        step("tut_look_hit", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Targets", Blink=True,
+        step("tut_look_hit", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_HitTargets", Blink=True,
              _hitTargets=[{"Authorings": [ref("target_a")], "Kill": False, "Key": "Game_Objective_Targets"},
                           {"Authorings": [ref("vase")], "Kill": True, "Key": "Game_Objective_VaseName"}]),
-        step("tut_look", "TutorialFlowElement", ObjectiveDescriptionKey="Game_Objective_Targets", _showPanel=True,
+        step("tut_look", "TutorialFlowElement", ObjectiveDescriptionKey="Game_Objective_HitTargets", _showPanel=True,
              _infoKey="Tutorial_Info_Look", _subFlowElement=ref("tut_look_hit")),
-        step("tut_switch_hit", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Targets",
+        step("tut_switch_hit", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_HitTargets",
              _hitTargets=[{"Authorings": [ref("target_b")], "Kill": False, "Key": "Game_Objective_Targets"}]),
-        step("tut_switch", "TutorialFlowElement", ObjectiveDescriptionKey="Game_Objective_Targets", _showPanel=True,
+        step("tut_switch", "TutorialFlowElement", ObjectiveDescriptionKey="Game_Objective_HitTargets", _showPanel=True,
              _infoKey="Tutorial_Info_Switch", _subFlowElement=ref("tut_switch_hit")),
         step("tut_dodge_on", "EnableDodgeFlowElement", Atomic=True, _dodgeState=True),
         step("tut_trainer", "AgentSetStateFlowElement", Atomic=True, _state=True, _authoring=ref("trainer")),
@@ -191,7 +243,7 @@ def levels():
         marker("pot1", "Vase 1", "Vase", "Red", [-2, 0, 15]),
         marker("pot2", "Vase 2", "PotteryVaseSlim", "Red", [2, 0, 15]),
     ], [
-        step("practice", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Targets", Blink=True,
+        step("practice", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_HitTargets", Blink=True,
              _hitTargets=[{"Authorings": [ref("t1"), ref("t2")], "Kill": False, "Key": "Game_Objective_Targets"},
                           {"Authorings": [ref("t3"), ref("t4")], "Kill": False, "Key": "Game_Objective_Targets"},
                           {"Authorings": [ref("pot1"), ref("pot2")], "Kill": True, "Key": "Game_Objective_VaseName"}]),
@@ -199,7 +251,9 @@ def levels():
     ], [cond("fail_death", "PlayerDeathEndScenarioStateElement")],
         [cond("win_score", "ScoreSuccessElement", _score=100000)])
 
-    # 3: a training duel against friendly trainers shooting at dummies.
+    # 3: a training duel against a friendly trainer shooting at the same dummies: both race to 250
+    # (the trainer's training arrows count 20 on a dummy's head, 10 on its body, so a player who
+    # stands still loses in about two minutes).
     out[3] = level(3, walls(), [
         marker("d1", "Dummy 1", "DummyTarget", "Red", [-5, 0, 14]),
         marker("d2", "Dummy 2", "DummyTarget", "Red", [0, 0, 18]),
@@ -209,29 +263,31 @@ def levels():
         step("duel_start", "AgentSetStateFlowElement", Atomic=True, _state=True, _authoring=ref("rival")),
         step("duel", "DuelScoreFlowElement", ObjectiveDescriptionKey="Game_Objective_Duel", TargetScore=250,
              _dummyAuthorings=[ref("d1"), ref("d2"), ref("d3")]),
-    ], [copy.deepcopy(death), cond("fail_duel", "TrainingDuelFailElement", TargetScore=600)])
+    ], [copy.deepcopy(death), cond("fail_duel", "TrainingDuelFailElement", TargetScore=250)])
 
     # 4: timed waves from two points.
-    out[4] = level(4, walls(), [point("w_west", [-10, 0, 30]), point("w_mid", [0, 0, 34]),
+    out[4] = level(4, walls() + ramp(), [point("w_west", [-10, 0, 30]), point("w_mid", [0, 0, 34]),
                                 point("w_east", [10, 0, 30])], [
         step("wave1", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_DefeatWave",
-             _spawnPoints=[ref("w_west"), ref("w_east")], _spawnStyle="Iterative", WaveDuration=8,
+             _spawnPoints=[ref("w_west"), ref("w_east")], _spawnStyle="Iterative", WaveDuration=16,
              WaveSpawnAmount=4, _types=["Paladin"]),
-        step("pause1", "WaitFlowElement", _waitDuration=6),
+        step("pause1", "WaitFlowElement", _waitDuration=10),
         step("wave2", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_DefeatWave",
-             _spawnPoints=[ref("w_west"), ref("w_mid"), ref("w_east")], _spawnStyle="Random", WaveDuration=10,
+             _spawnPoints=[ref("w_west"), ref("w_mid"), ref("w_east")], _spawnStyle="Random", WaveDuration=25,
              WaveSpawnAmount=5, _types=["Paladin", "PaladinSimplified"]),
         step("end4", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
-    ], [copy.deepcopy(death)], pools=[("Paladin", 4), ("PaladinSimplified", 3)])
+    ], [copy.deepcopy(death)], pools=[("Paladin", 4), ("PaladinSimplified", 3)], extra=climbable)
 
     # 5: door waves.
-    out[5] = level(5, walls() + [door("door_l", [-8, 0, 30]), door("door_r", [8, 0, 30])], [], [
+    # The patrols out of the right door walk a beat across the yard until an arrow finds them.
+    out[5] = level(5, walls() + ramp() + [door("door_l", [-8, 0, 30]), door("door_r", [8, 0, 30]),
+                                          patrol_route("route5", [[6, 0, 24], [-6, 0, 24], [0, 0, 20]])], [], [
         step("doors", "DoorSpawnFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_HoldGate",
              _intervalDuration=3, _waveSpawnAmount=6,
              _doorInfos=[{"Door": ref("door_l"), "Types": ["Paladin"]},
                          {"Door": ref("door_r"), "Types": ["Paladin", "Patrol"]}]),
         step("end5", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
-    ], [copy.deepcopy(death)], pools=[("Paladin", 4)])
+    ], [copy.deepcopy(death)], pools=[("Paladin", 4)], extra=climbable)
 
     # 6: defend a unit - friendly soldiers hold a line the enemy walks to.
     out[6] = level(6, walls(), [
@@ -242,7 +298,7 @@ def levels():
         step("heal6", "SetRewardedHealFlowElement", Atomic=True, EnableAds=True, KillMeleeUnitsInRange=True,
              KillRange=6),
         step("defend", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_Defend",
-             _spawnPoints=[ref("d_west"), ref("d_east")], _spawnStyle="Iterative", WaveDuration=12,
+             _spawnPoints=[ref("d_west"), ref("d_east")], _spawnStyle="Iterative", WaveDuration=18,
              WaveSpawnAmount=6, _types=["Paladin", "Patrol"]),
         step("end6", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
     ], [copy.deepcopy(death), cond("fail_defend", "DefendUnitsFailElement",
@@ -262,8 +318,9 @@ def levels():
     ], [copy.deepcopy(death), cond("fail_scout", "WaveFailElement", _authoring=ref("scout"))])
 
     # 8: a gate only heavy arrows break; the defenders behind it.
-    out[8] = level(8, walls(), [
-        marker("gate", "Gate", "DestructableGate", "Red", [0, 0, 22]),
+    # The defenders sally out up the ramp; the gate stands beyond its foot.
+    out[8] = level(8, walls() + ramp(), [
+        marker("gate", "Gate", "DestructableGate", "Red", [0, 0, 28]),
         red("Ranger", "archer8", [-10, 0, 30]),
         red("PaladinArmored", "armored8", [10, 0, 30]),
         red("Paladin", "inf8", [7, 0, 34]),
@@ -271,24 +328,27 @@ def levels():
         step("gate_hit", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Gate",
              _hitTargets=[{"Authorings": [ref("gate")], "Kill": True, "Key": "Game_Objective_GateName"}]),
         step("end8", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
-    ], [copy.deepcopy(death)])
+    ], [copy.deepcopy(death)], extra=climbable)
 
     # 9: a barrel chain - blowing the barrels ends the fight; losing the last soldier to them is fine.
-    out[9] = level(9, walls(), [
+    # The camp charges up the ramp past the barrels; the tent stands out of their blast (4.5), so
+    # only the player's own arrows can bring it down before the fight is over.
+    out[9] = level(9, walls() + ramp(), [
         marker("barrel1", "Barrel 1", "ExplosiveBarrel", "Red", [-3, 0, 24]),
         marker("barrel2", "Barrel 2", "ExplosiveBarrelSingle", "Red", [0, 0, 25]),
         marker("barrel3", "Barrel 3", "ExplosiveBarrel", "Red", [3, 0, 24]),
-        marker("tent", "Tent", "ChefTent", "Red", [0, 0, 30]),
+        marker("tent", "Tent", "ChefTent", "Red", [8, 0, 33]),
         red("Paladin", "camp1", [-2, 0, 27]), red("Paladin", "camp2", [2, 0, 27]),
         red("Assassin", "camp3", [6, 0, 28]),
     ], [
-        step("barrels", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_Barrels",
+        step("barrels", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_BarrelChain",
              _required=[ref("barrel1"), ref("barrel2"), ref("barrel3")], _exceptions=[ref("camp3")]),
         step("end9", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
-    ], [copy.deepcopy(death), cond("fail_tent", "DestructionFailElement", _authoring=ref("tent"))])
+    ], [copy.deepcopy(death), cond("fail_tent", "DestructionFailElement", _authoring=ref("tent"))],
+        extra=climbable)
 
     # 10: burst archers on the walls with event-driven waves between their bursts.
-    out[10] = level(10, walls() + [box("Rampart", [0, 1.5, 36], [20, 3, 2], "BattleStone", nav=True)], [
+    out[10] = level(10, walls() + ramp() + [box("Rampart", [0, 1.5, 36], [20, 3, 2], "BattleStone", nav=True)], [
         red("RangerWatchman", "watch1", [-5, 3, 36]), red("RangerPatrolWatchman", "watch2", [5, 3, 36]),
         point("e_west", [-10, 0, 30]), point("e_east", [10, 0, 30]),
     ], [
@@ -297,10 +357,11 @@ def levels():
              _spawnStyle="Iterative", WaveDuration=6, WaveSpawnAmount=3, _types=["Paladin"],
              _completeAuthoring=ref("watch1")),
         step("end10", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
-    ], [copy.deepcopy(death)], pools=[("Paladin", 3)])
+    ], [copy.deepcopy(death)], pools=[("Paladin", 3)], extra=climbable)
 
     # 11: a map step between two fights.
-    out[11] = level(11, walls() + [door("door_m", [0, 0, 32])], [
+    # The camp's swordsman and the soldiers from the door climb the ramp; the archer patrols.
+    out[11] = level(11, walls() + ramp() + [door("door_m", [0, 0, 32])], [
         red("RangerPatrol", "rp1", [-8, 0, 28]), red("Paladin", "p11", [6, 0, 26]),
         point("m_west", [-10, 0, 30]), point("m_east", [10, 0, 30]),
     ], [
@@ -309,14 +370,16 @@ def levels():
         step("publish11", "EventPublisherFlowElement", Atomic=True, _eventTypeString="Game.Scenario.InfoEvent",
              _eventInfos=[{"Name": "InfoKey", "Type": "string", "Value": "Game_Objective_MapNext"}]),
         step("controller11", "ChangeControllerStateFlowElement", Atomic=True, ControllerState=True),
+        # One unit from the door: the wave after it ends when that unit falls, and any fall of a
+        # door unit advances the flow, so a second door unit would have to die before the wave began.
         step("door11", "DoorSpawnFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_HoldGate",
-             _intervalDuration=2.5, _waveSpawnAmount=3, _doorInfos=[{"Door": ref("door_m"), "Types": ["Paladin"]}]),
+             _intervalDuration=2.5, _waveSpawnAmount=1, _doorInfos=[{"Door": ref("door_m"), "Types": ["Paladin"]}]),
         step("wave11", "EventTriggeredWaveScenarioFlowElement", Atomic=True,
              ObjectiveDescriptionKey="Game_Objective_DefeatWave", _spawnPoints=[ref("m_west"), ref("m_east")],
              _spawnStyle="Random", WaveDuration=4, WaveSpawnAmount=2, _types=["Paladin"],
              _doorSpawn=ref("door11")),
         step("end11", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
-    ], [copy.deepcopy(death)])
+    ], [copy.deepcopy(death)], extra=climbable)
 
     # 12: the final battle with every enemy kind.
     kinds = ["Paladin", "PaladinArmored", "PaladinSimplified", "Patrol", "GuardSelcuqs", "Assassin", "Ranger",

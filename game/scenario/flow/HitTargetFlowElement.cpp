@@ -100,8 +100,12 @@ std::string HitTargetFlowElement::GroupLine(const HitTarget& group) const {
 }
 
 void HitTargetFlowElement::RefreshText() {
+  // The groups' lines share the one objective line, so they are kept apart by a comma.
   std::string text;
-  for (const HitTarget& group : _hitTargets) text += GroupLine(group);
+  for (const HitTarget& group : _hitTargets) {
+    if (!text.empty()) text += ", ";
+    text += GroupLine(group);
+  }
   SubObjectives.Value(text);
 }
 

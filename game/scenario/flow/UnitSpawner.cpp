@@ -41,6 +41,9 @@ std::shared_ptr<Models::ModelBase> UnitSpawner::Spawn(const std::vector<Pooling:
       return nullptr;
     }
     agent->Warp(hit.Position);
+    // A soldier back from the pool keeps the halt its fall left on its navigation; a move order
+    // given now (a door's walk out) would be dropped at its first thought. It starts as a new one.
+    AI::UnitNavigation::Resume(agent);
   } else {
     object->GetTransform()->SetPosition(point->Position());
   }

@@ -1,10 +1,13 @@
 #include "ScenarioTestKinds.h"
 
+#include "game/ai/UnitNavigation.h"
 #include "game/combat/HumanModel.h"
+#include "game/core/pooling/PoolManager.h"
 #include "game/scenario/flow/DoorSpawnFlowElement.h"
 #include "game/scenario/flow/WaveScenarioFlowElement.h"
 
 #include "engine/core/Transform.h"
+#include "engine/navigation/NavMeshAgent.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,36 @@ TEST_F(DoorSpawnTest, UnitsAppearAtTheDoorsSpawnPointAndWalkToItsMovePoint) {
       10.0f);
   StepFrames(100, 0.05);
   EXPECT_NEAR(glm::distance(unit->Transform()->Position(), Engine::Vector3(x, 0.0f, 7.0f)), 0.0f, 0.8f);
+}
+
+// A soldier that fell earlier comes back from the pool with its navigation halted (the fall switched
+// its agent off); placed at a door it must still walk out like a new one, not stand in the doorway.
+TEST_F(DoorSpawnTest, ASoldierTakenBackFromThePoolWalksOutOfTheDoorToo) {
+  LoadDoors("Paladin", 0.5f, 1, R"({"ref": "after"}, {"ref": "doors"})");
+  StepFrames(1, 0.05);
+  auto* pool = Game::Pooling::PoolManager::Instance();
+  ASSERT_NE(pool, nullptr);
+  auto used = std::dynamic_pointer_cast<Models::HumanModel>(
+      pool->GetModel(Game::Pooling::PoolableType::Paladin, Models::Side::Red));
+  ASSERT_NE(used, nullptr);
+  Engine::NavMeshAgent* agent = Game::AI::UnitNavigation::Agent(used.get());
+  ASSERT_NE(agent, nullptr);
+  agent->Warp(Engine::Vector3(0.0f, 0.0f, -5.0f));
+  StepFrames(5, 0.05);
+  used->Hit(1000.0f, nullptr, 1);
+  StepFrames(5, 0.05);
+  used->Release();
+  ASSERT_TRUE(agent->IsStopped());
+
+  Find<Tests::ProbeStep>("after")->Signal();
+  StepFrames(30, 0.05); // the runner's second, then the first spawn
+  auto* step = Find<FE::DoorSpawnFlowElement>("doors");
+  ASSERT_EQ(step->SpawnCount(), 1);
+  const bool left = step->Occupant(0) != nullptr;
+  ASSERT_EQ(step->Occupant(left ? 0 : 1), used.get()) << "the pool handed out another soldier";
+  StepFrames(100, 0.05);
+  const float x = left ? -4.0f : 4.0f;
+  EXPECT_NEAR(glm::distance(used->Transform()->Position(), Engine::Vector3(x, 0.0f, 7.0f)), 0.0f, 0.8f);
 }
 
 TEST_F(DoorSpawnTest, AnEventDrivenWaveLinkedToTheDoorsCompletesWhenADoorUnitFalls) {

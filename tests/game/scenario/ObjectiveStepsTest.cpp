@@ -99,20 +99,20 @@ TEST_F(ObjectiveStepsTest, HitTargetGroupsCountEachTargetOnceAndShowTheirLinesTo
   ModelAt("solo")->Hit(5.0f, nullptr, 1);
   Find<ProbeStep>("wait")->Signal();
   ASSERT_EQ(Runner()->CurrentElementIndex(), 1);
-  EXPECT_EQ(step->SubObjectives.Value(), "Hit the targetsDestroy the barrels 0/3");
+  EXPECT_EQ(step->SubObjectives.Value(), "Hit the targets, Destroy the barrels 0/3");
 
   auto k1 = ModelAt("k1");
   k1->Hit(10.0f, nullptr, 1); // a Kill group ignores damage that leaves health
-  EXPECT_EQ(step->SubObjectives.Value(), "Hit the targetsDestroy the barrels 0/3");
+  EXPECT_EQ(step->SubObjectives.Value(), "Hit the targets, Destroy the barrels 0/3");
   ModelAt("solo")->Hit(5.0f, nullptr, 1);
   ModelAt("solo")->Hit(5.0f, nullptr, 1); // the same target counts once
   EXPECT_EQ(step->GroupsCompleted(), 1);
   k1->Hit(1000.0f, nullptr, 1);
   ModelAt("k2")->Hit(1000.0f, nullptr, 1);
-  EXPECT_EQ(step->SubObjectives.Value(), "Hit the targetsDestroy the barrels 2/3");
+  EXPECT_EQ(step->SubObjectives.Value(), "Hit the targets, Destroy the barrels 2/3");
   EXPECT_EQ(Runner()->CurrentElementIndex(), 1);
   ModelAt("k3")->Hit(1000.0f, nullptr, 1);
-  EXPECT_EQ(step->SubObjectives.Value(), "Hit the targetsDestroy the barrels 3/3");
+  EXPECT_EQ(step->SubObjectives.Value(), "Hit the targets, Destroy the barrels 3/3");
   EXPECT_EQ(step->GroupsCompleted(), 2);
   EXPECT_EQ(Runner()->CurrentElementIndex(), 2);
 }

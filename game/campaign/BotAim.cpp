@@ -1,0 +1,195 @@
+#include "game/campaign/BotAim.h"
+
+#include "game/aiming/Bow.h"
+#include "game/aiming/TrajectoryVisualizer.h"
+#include "game/combat/DestructibleModel.h"
+#include "game/combat/HumanModel.h"
+#include "game/core/GameCore.h"
+#include "game/core/ViewBase.h"
+#include "game/views/ArrowView.h"
+#include "game/world/DestructibleElement.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace Game::Campaign::BotAim {
+
+bool Alive(const std::shared_ptr<Models::DestructibleModel>& model) {
+  return model && model->IsInUse() && model->Health() > 0.0f && model->View() && model->Transform();
+}
+
+// The box around the target's solid volumes; false when it has none.
+bool BodyBounds(const Models::DestructibleModel& model, Engine::Vector3& lo, Engine::Vector3& hi) {
+  lo = Engine::Vector3(std::numeric_limits<float>::max());
+  hi = Engine::Vector3(-std::numeric_limits<float>::max());
+  bool any = false;
+  for (Engine::Collider* collider :
+       model.View()->GetGameObject()->GetComponentsInChildren<Engine::Collider>()) {
+    if (!collider->Enabled() || collider->IsTrigger) continue;
+    const Engine::Bounds b = collider->GetBounds();
+    lo = glm::min(lo, b.Min());
+    hi = glm::max(hi, b.Max());
+    any = true;
+  }
+  return any;
+}
+
+// The middle of the target's solid volumes (a soldier's chest rather than its feet).
+Engine::Vector3 AimPoint(const Models::DestructibleModel& model) {
+  Engine::Vector3 lo, hi;
+  if (!BodyBounds(model, lo, hi)) return model.Transform()->Position() + Engine::Vector3(0.0f, 1.0f, 0.0f);
+  Engine::Vector3 centre = (lo + hi) * 0.5f;
+  if (dynamic_cast<const Models::HumanModel*>(&model)) centre.y += (hi.y - lo.y) * 0.15f;
+  return centre;
+}
+
+// The arrow kind that hurts the target: a standard arrow when it does, else heavy, else fire.
+Game::Pooling::PoolableType KindFor(const Models::DestructibleModel& model) {
+  const auto elements =
+      model.View()->GetGameObject()->GetComponentsInChildren<ViewHelpers::DestructibleElement>();
+  for (Game::Pooling::PoolableType kind :
+       {Game::Pooling::PoolableType::StandartArrow, Game::Pooling::PoolableType::HeavyArrow,
+        Game::Pooling::PoolableType::FireArrow})
+    for (const ViewHelpers::DestructibleElement* element : elements)
+      if (const ViewHelpers::DamageMaskItem* entry = element->FindEntry(kind); entry && entry->Damage > 0)
+        return kind;
+  return Game::Pooling::PoolableType::StandartArrow;
+}
+
+float MassOf(Game::Pooling::PoolableType kind) {
+  return kind == Game::Pooling::PoolableType::HeavyArrow ? 1.6f : 1.0f;
+}
+
+// The elevation (degrees, up positive) whose predicted flight passes closest to the target, with
+// the bow's own ballistic model at the physics step.
+float ElevationFor(const Engine::Vector3& from, const Engine::Vector3& to, float speed) {
+  const Engine::Vector3 flat(to.x - from.x, 0.0f, to.z - from.z);
+  const float distance = glm::length(flat);
+  if (distance < 0.01f) return 0.0f;
+  const Engine::Vector3 along = flat / distance;
+  const float dt = Engine::Time::FixedDeltaTime() > 0.0f ? Engine::Time::FixedDeltaTime() : 0.02f;
+  const Engine::Vector3 gravity = Engine::Physics::Gravity();
+  // Height error of one elevation where its path crosses the target's distance.
+  const auto errorAt = [&](float elevation) {
+    const float r = elevation * Engine::Mathf::Deg2Rad;
+    const Engine::Vector3 direction = along * std::cos(r) + Engine::Vector3(0.0f, std::sin(r), 0.0f);
+    Engine::Vector3 v =
+        Game::Aim::TrajectoryVisualizer::InitialVelocity(speed, direction, Game::Aim::Bow::PreviewDrag, dt);
+    Engine::Vector3 p = from;
+    for (int i = 0; i < 600; ++i) {
+      const Engine::Vector3 next = p + v * dt;
+      if (glm::dot(next - from, along) >= distance) {
+        const float t = (distance - glm::dot(p - from, along)) / std::max(1e-4f, glm::dot(next - p, along));
+        return std::fabs(p.y + (next.y - p.y) * t - to.y);
+      }
+      p = next;
+      v = Game::Aim::TrajectoryVisualizer::Step(v, gravity, Game::Aim::Bow::PreviewDrag, dt);
+    }
+    return std::numeric_limits<float>::max();
+  };
+  // A coarse sweep by whole degrees, then tenths around the best of it.
+  float best = 0.0f, bestError = std::numeric_limits<float>::max();
+  for (float elevation = -45.0f; elevation <= 45.0f; elevation += 1.0f)
+    if (const float error = errorAt(elevation); error < bestError) {
+      bestError = error;
+      best = elevation;
+    }
+  const float coarse = best;
+  for (float elevation = coarse - 1.0f; elevation <= coarse + 1.0f; elevation += 0.05f)
+    if (const float error = errorAt(elevation); error < bestError) {
+      bestError = error;
+      best = elevation;
+    }
+  return best;
+}
+
+namespace {
+
+Views::ViewBase* ViewOf(const Engine::RaycastHit& hit) {
+  return hit.Collider ? hit.Collider->GetGameObject()->GetComponentInParent<Views::ViewBase>() : nullptr;
+}
+
+} // namespace
+
+// Whether the view belongs to the target or to another living enemy: an arrow that strikes either
+// does its work.
+bool IsEnemyView(const Views::ViewBase* view, const Models::DestructibleModel& target) {
+  if (!view) return false;
+  if (view == target.View()) return true;
+  Game::Core::GameCore* core = Game::Core::GameCore::Instance();
+  if (!core) return false;
+  for (const auto& entry : core->ModelRegistry()) {
+    auto model = std::dynamic_pointer_cast<Models::DestructibleModel>(entry);
+    if (model && model->View() == view) return Alive(model) && model->Side.Value() == Models::Side::Red;
+  }
+  return false;
+}
+
+// Seen from the eye: nothing but the target, or another enemy standing in front of it, lies on the
+// line to the point.
+bool Visible(const Engine::Vector3& eye, const Engine::Vector3& point,
+             const Models::DestructibleModel& model) {
+  Engine::RaycastHit hit;
+  const Engine::Vector3 ray = point - eye;
+  if (!Engine::Physics::Raycast(eye, ray, hit, glm::length(ray))) return true;
+  return IsEnemyView(ViewOf(hit), model);
+}
+
+// Follows the flight the bow would give an arrow at this elevation: does it meet the target (or
+// another enemy) first, strike a wall, a door frame or the ground first, or pass the point without
+// striking anything? The player's own body and arrows (stuck in the target, say) do not count.
+Flight FollowFlight(const Engine::Vector3& from, const Engine::Vector3& to, float speed, float elevation,
+                    const Models::DestructibleModel& target, const Views::ViewBase* own) {
+  const Engine::Vector3 flat(to.x - from.x, 0.0f, to.z - from.z);
+  const float distance = glm::length(flat);
+  if (distance < 0.01f) return Flight::Open;
+  const Engine::Vector3 along = flat / distance;
+  const float dt = Engine::Time::FixedDeltaTime() > 0.0f ? Engine::Time::FixedDeltaTime() : 0.02f;
+  const float r = elevation * Engine::Mathf::Deg2Rad;
+  const Engine::Vector3 direction = along * std::cos(r) + Engine::Vector3(0.0f, std::sin(r), 0.0f);
+  Engine::Vector3 v =
+      Game::Aim::TrajectoryVisualizer::InitialVelocity(speed, direction, Game::Aim::Bow::PreviewDrag, dt);
+  Engine::Vector3 p = from;
+  static thread_local std::vector<Engine::RaycastHit> hits;
+  for (int i = 0; i < 600; ++i) {
+    const Engine::Vector3 next = p + v * dt;
+    const Engine::Vector3 segment = next - p;
+    Engine::Physics::RaycastAll(p, segment, hits, glm::length(segment));
+    for (const Engine::RaycastHit& hit : hits) {
+      const Views::ViewBase* view = ViewOf(hit);
+      if (view && (view == own || dynamic_cast<const Views::ArrowView*>(view))) continue;
+      return IsEnemyView(view, target) ? Flight::Meets : Flight::Blocked;
+    }
+    // Past the point without striking anything (a moving target's lead point, or a miss).
+    if (glm::dot(next - from, along) >= distance + 1.0f) return Flight::Open;
+    p = next;
+    v = Game::Aim::TrajectoryVisualizer::Step(v, Engine::Physics::Gravity(), Game::Aim::Bow::PreviewDrag, dt);
+  }
+  return Flight::Open;
+}
+
+// Whether a blast of this range at the object would catch an enemy soldier and no friendly one.
+bool EnemiesInBlast(const Models::DestructibleModel& object, float range) {
+  Game::Core::GameCore* core = Game::Core::GameCore::Instance();
+  if (!core || !object.Transform()) return false;
+  const Engine::Vector3 at = object.Transform()->Position();
+  bool enemies = false;
+  for (const auto& entry : core->ModelRegistry()) {
+    auto soldier = std::dynamic_pointer_cast<Models::HumanModel>(entry);
+    if (!soldier || !soldier->IsInUse() || soldier->Health() <= 0.0f || !soldier->Transform()) continue;
+    if (glm::distance(soldier->Transform()->Position(), at) > range) continue;
+    if (soldier->Side.Value() == Models::Side::Blue) return false;
+    if (soldier->Side.Value() == Models::Side::Red) enemies = true;
+  }
+  return enemies;
+}
+
+} // namespace Game::Campaign::BotAim
