@@ -24,7 +24,7 @@ import time
 
 TYPICAL_LEVEL = "Level4"
 HEAVIEST_LEVEL = "Level12"
-SPEED_FRAMES = 5000
+SPEED_FRAMES = 15000
 STEP = 0.02
 
 
@@ -103,14 +103,30 @@ def main():
                  "soldiers %.0f, arrows %.0f, preview %.0f%% of frames, load %s"
                  % (b["soldiers"], b["arrows_in_flight"], 100 * b["preview_frames"], load())))
 
-    # Headless speed: the same run with 1 and with 5001 frames; the difference is play alone.
-    level_args = ["--scene", TYPICAL_LEVEL, "--autoplay", "idle", "--fixed-dt", str(STEP), "--seed", "1"]
-    short = min(run(quiver(bins, *level_args, "--frames", "1"))[0] for _ in range(n))
-    long = min(run(quiver(bins, *level_args, "--frames", str(SPEED_FRAMES + 1)))[0] for _ in range(n))
-    speed = SPEED_FRAMES * STEP / max(long - short, 1e-6)
-    rows.append(("headless speed: %s, --autoplay idle, --fixed-dt %.2f" % (TYPICAL_LEVEL, STEP), ">= 500x real time",
-                 "%.0fx (%.1f us per frame)" % (speed, 1e6 * (long - short) / SPEED_FRAMES), speed >= 500,
-                 "boot excluded, best of %d, load %s" % (n, load())))
+    # Headless speed: the player stands still (--autoplay idle, which also ends the run 3 s after
+    # the level is lost); the same run with one frame gives the boot and load to take away. Game
+    # seconds come from the runs' summary lines. QUIVER_BENCH_SPEED_MODE=play has the bot play.
+    mode = os.environ.get("QUIVER_BENCH_SPEED_MODE", "idle")
+    level_args = ["--scene", TYPICAL_LEVEL, "--autoplay", mode, "--fixed-dt", str(STEP), "--seed", "1"]
+
+    def timed(frames):
+        best = None
+        for _ in range(n):
+            wall, out, _ = run(quiver(bins, *level_args, "--frames", str(frames)))
+            summary = next((line for line in out.splitlines() if line.startswith("summary:")), "")
+            fields = dict(word.split("=", 1) for word in summary.split()[1:] if "=" in word)
+            game = float(fields.get("game_seconds", "0"))
+            if best is None or wall < best[0]:
+                best = (wall, game, fields.get("scenario", "?"), int(fields.get("frames", "0")))
+        return best
+
+    short = timed(1)
+    long = timed(SPEED_FRAMES + 1)
+    speed = (long[1] - short[1]) / max(long[0] - short[0], 1e-6)
+    rows.append(("headless speed: %s, --autoplay %s, --fixed-dt %.2f" % (TYPICAL_LEVEL, mode, STEP), ">= 500x real time",
+                 "%.0fx (%.1f game s in %.3f s, %.1f us per frame)"
+                 % (speed, long[1] - short[1], long[0] - short[0], 1e6 * (long[0] - short[0]) / max(long[3] - 1, 1)),
+                 speed >= 500, "boot excluded, %s after %d frames, best of %d, load %s" % (long[2], long[3], n, load())))
 
     # Level load through the loading scene.
     loading = os.path.join(bins, "bench_loading")
