@@ -19,7 +19,11 @@ GameObject::GameObject(std::string name) : Name(std::move(name)) {}
 
 GameObject::~GameObject() {
   // Last added goes first, so that the Transform outlives every other component.
-  while (!_components.empty()) _components.pop_back();
+  while (!_components.empty()) {
+    ForgetLookups();
+    _components.pop_back();
+  }
+  ForgetLookups();
 }
 
 GameObject* GameObject::Create(const std::string& name, Scene* scene) {
@@ -55,6 +59,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     raw->_tickable = false;
   }
   _components.push_back(std::move(component));
+  ForgetLookups();
   if (raw->_tickable && _scene) _scene->RegisterComponent(raw);
   Lifecycle::ComponentAdded(raw);
   return raw;

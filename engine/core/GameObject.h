@@ -69,6 +69,20 @@ public:
   ~GameObject() override;
 
 private:
+  // Remembers the last few GetComponent answers (misses too): interface code asks the same
+  // objects for the same types every frame, and each uncached ask is a dynamic_cast over every
+  // component. Whatever changes the component list or marks a component for destruction clears it.
+  struct Lookup {
+    const void* Key = nullptr;
+    void* Found = nullptr;
+  };
+  static constexpr size_t LookupSlots = 8;
+  template <class T>
+  static inline const char LookupKey = 0;
+  void ForgetLookups() const {
+    for (Lookup& l : _lookups) l.Key = nullptr;
+  }
+
   friend class Lifecycle;
   friend class Scene;
   friend class Transform;
@@ -87,6 +101,8 @@ private:
   bool _activeSelf = true;
   bool _activeInHierarchy = true;
   bool _destroyPending = false;
+  mutable Lookup _lookups[LookupSlots];
+  mutable unsigned char _nextLookup = 0;
 };
 
 } // namespace Engine
@@ -95,9 +111,20 @@ private:
 
 template <class T>
 T* Engine::GameObject::GetComponent() const {
+  const void* key = &LookupKey<T>;
+  for (const Lookup& l : _lookups)
+    if (l.Key == key) return static_cast<T*>(l.Found);
+  T* found = nullptr;
   for (const auto& c : _components)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) return t;
-  return nullptr;
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) {
+      found = t;
+      break;
+    }
+  Lookup& slot = _lookups[_nextLookup];
+  _nextLookup = static_cast<unsigned char>((_nextLookup + 1) % LookupSlots);
+  slot.Key = key;
+  slot.Found = found;
+  return found;
 }
 
 template <class T>

@@ -177,6 +177,7 @@ void Lifecycle::Destroy(Object* object, float delay) {
       return;
     }
     c->_destroyPending = true;
+    if (c->GetGameObject()) c->GetGameObject()->ForgetLookups();
   }
   g_destroyQueue.emplace_back(object);
 }
@@ -251,7 +252,9 @@ void Lifecycle::DestroyComponentNow(Component* c) {
   if (c->_tickable && go->GetScene()) go->GetScene()->UnregisterComponent(c);
   auto& list = go->_components;
   auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+  go->ForgetLookups();
   if (it != list.end()) list.erase(it);
+  go->ForgetLookups();
 }
 
 void Lifecycle::DestroySceneObjects(Scene* scene) {
