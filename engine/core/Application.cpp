@@ -36,11 +36,11 @@ std::vector<std::function<void()>>& QuittingHandlers() {
   return handlers;
 }
 
-template <class Hook>
+template <Component::FrameHook Which, class Hook>
 void RunHook(Hook hook) {
   for (Scene* scene : SceneManager::RunningScenes()) {
     scene->ForEachComponent([&](Component* c) {
-      if (c->HasStarted() && c->IsActiveAndEnabled()) hook(c);
+      if (c->HasStarted() && !c->LeavesEmpty(Which) && c->IsActiveAndEnabled()) hook(c);
     });
   }
 }
@@ -71,17 +71,17 @@ void Application::Frame(double realDelta) {
 
   for (int steps = Time::TakeFixedSteps(); steps > 0; --steps) {
     Time::BeginFixedStep();
-    RunHook([](Component* c) { c->FixedUpdate(); });
+    RunHook<Component::EmptyFixedUpdate>([](Component* c) { c->FixedUpdate(); });
     RunPhase(FramePhase::PhysicsStep);
     Time::EndFixedStep();
   }
 
   RunPhase(FramePhase::Navigation);
-  RunHook([](Component* c) { c->Update(); });
+  RunHook<Component::EmptyUpdate>([](Component* c) { c->Update(); });
   Scheduler::Main().Update(Time::GameTime(), Time::UnscaledTime());
   RunPhase(FramePhase::Animation);
   TweenManager::Main().Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
-  RunHook([](Component* c) { c->LateUpdate(); });
+  RunHook<Component::EmptyLateUpdate>([](Component* c) { c->LateUpdate(); });
   RunPhase(FramePhase::Draw);
 
   Lifecycle::FlushDestroyed();

@@ -27,6 +27,10 @@ public:
   // Enabled flag for kinds that have one (behaviours, colliders); plain components are always on.
   virtual bool IsEnabledSelf() const { return true; }
   bool IsActiveAndEnabled() const;
+
+  // Per-frame hooks, for asking whether this component's kind leaves one empty.
+  enum FrameHook : uint8_t { EmptyFixedUpdate = 1, EmptyUpdate = 2, EmptyLateUpdate = 4 };
+  bool LeavesEmpty(FrameHook hook) const { return (_emptyHooks & hook) != 0; }
   bool IsAwake() const { return _awake; }
   bool HasStarted() const { return _started; }
   bool IsBeingDestroyed() const { return _destroyPending; }
@@ -38,9 +42,12 @@ public:
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base bodies of the three per-frame hooks note that the component's kind leaves them
+  // empty, so the frame skips them from then on (an override that wants the base's body
+  // must not call Component's own).
+  virtual void FixedUpdate() { _emptyHooks |= EmptyFixedUpdate; }
+  virtual void Update() { _emptyHooks |= EmptyUpdate; }
+  virtual void LateUpdate() { _emptyHooks |= EmptyLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnCollisionEnter(const Collision&) {}
@@ -63,6 +70,7 @@ private:
   bool _startQueued = false;
   bool _destroyPending = false;
   bool _tickable = true; // takes part in the update phases
+  uint8_t _emptyHooks = 0;
 };
 
 // A component that can be switched on and off.
