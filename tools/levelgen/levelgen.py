@@ -244,8 +244,8 @@ def levels():
         marker("pot2", "Vase 2", "PotteryVaseSlim", "Red", [2, 0, 15]),
     ], [
         step("practice", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_HitTargets", Blink=True,
-             _hitTargets=[{"Authorings": [ref("t1"), ref("t2")], "Kill": False, "Key": "Game_Objective_Targets"},
-                          {"Authorings": [ref("t3"), ref("t4")], "Kill": False, "Key": "Game_Objective_Targets"},
+             _hitTargets=[{"Authorings": [ref("t1"), ref("t2"), ref("t3"), ref("t4")], "Kill": False,
+                           "Key": "Game_Objective_Targets"},
                           {"Authorings": [ref("pot1"), ref("pot2")], "Kill": True, "Key": "Game_Objective_VaseName"}]),
         step("practice_score", "ScoreFlowElement", ObjectiveDescriptionKey="Game_Objective_Score", TargetScore=60),
     ], [cond("fail_death", "PlayerDeathEndScenarioStateElement")],

@@ -28,6 +28,7 @@ play_frames() {
   case "$1" in
   1) echo 600 ;;
   3) echo 500 ;;
+  9) echo 120 ;; # the first barrel ends the fight at about frame 165
   *) echo 400 ;;
   esac
 }
