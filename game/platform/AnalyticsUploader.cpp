@@ -78,10 +78,11 @@ void AnalyticsUploader::Run() {
       std::vector<OutboxEvent> batch = _outbox.Peek(_options.BatchSize);
       if (batch.empty() || _stop) break;
       if (SendBatch(batch)) {
+        // Counted before the outbox lets them go: whoever sees the outbox empty sees them delivered.
+        _delivered += static_cast<int>(batch.size());
         std::set<std::string> ids;
         for (const OutboxEvent& e : batch) ids.insert(e.Id);
         _outbox.Remove(ids);
-        _delivered += static_cast<int>(batch.size());
         std::lock_guard lock(_mutex);
         _retrySeconds = _options.FirstRetrySeconds;
         continue;
