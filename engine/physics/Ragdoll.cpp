@@ -193,7 +193,8 @@ bool Ragdoll::Build(std::span<const RagdollPartDesc> parts) {
     std::unique_ptr<btTypedConstraint> constraint;
     if (d.Joint == RagdollJoint::Hinge) {
       auto hinge = std::make_unique<btHingeConstraint>(*parent.Body, *child.Body, inA, inB, false);
-      hinge->setLimit(d.HingeLow * kDegrees, d.HingeHigh * kDegrees);
+      // Bullet measures the hinge's angle against the right-hand rule about its axis.
+      hinge->setLimit(-d.HingeHigh * kDegrees, -d.HingeLow * kDegrees);
       constraint = std::move(hinge);
     } else {
       auto cone = std::make_unique<btConeTwistConstraint>(*parent.Body, *child.Body, inA, inB);

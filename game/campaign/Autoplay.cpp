@@ -115,8 +115,7 @@ struct BotState {
 };
 
 // The object kept in `cache` while it lives and is active, else a fresh search of the scene.
-template <class T>
-T* Lookup(Engine::Ref<T>& cache) {
+template <class T> T* Lookup(Engine::Ref<T>& cache) {
   if (T* kept = cache.Get(); kept && !kept->IsBeingDestroyed() && kept->GetGameObject()->ActiveInHierarchy())
     return kept;
   T* found = Engine::FindObjectOfType<T>();
@@ -292,7 +291,9 @@ void Correct(BotState& bot, const std::shared_ptr<Models::PlayerModel>& player) 
     bot.Tracking = false;
     return;
   }
-  const Engine::Vector3 p = bot.Tracked->Transform()->Position();
+  // A struck arrow counts where it struck, not where a falling body carries it afterwards.
+  const Engine::Vector3 p =
+      bot.Tracked->IsHit() ? bot.Tracked->StrikePosition() : bot.Tracked->Transform()->Position();
   if (p == bot.TrackStart) return; // not launched yet
   const Engine::Vector3 want = bot.TrackAt - bot.TrackFrom, got = p - bot.TrackFrom;
   const float wantFlat = glm::length(Engine::Vector2(want.x, want.z));
@@ -312,8 +313,7 @@ void Play(BotState& bot) {
   Engine::Camera* camera = Engine::Camera::Main();
   auto player = Player();
   if (!aim || !camera || !player || player->Health() <= 0.0f) return;
-  if (auto* cameras = Lookup(bot.Cameras); cameras && cameras->IsFollowing())
-    return;
+  if (auto* cameras = Lookup(bot.Cameras); cameras && cameras->IsFollowing()) return;
   const float dt = Engine::Time::DeltaTime();
   bot.Wait -= dt;
   bot.SwitchWait -= dt;

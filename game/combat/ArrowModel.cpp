@@ -139,6 +139,7 @@ void ArrowModel::OnContact(const Engine::Collision& collision) {
   const Engine::Vector3 along = moving ? glm::normalize(_lastVelocity) : FallbackForward();
   arrow->SetPosition(moving ? contact - along * StickBackOff : contact);
   arrow->SetRotation(Engine::Quat::LookRotation(along));
+  _strikePosition = arrow->Position();
 
   Views::ImpactEffects::Play(material, contact, moving && glm::length(normal) < 1e-5f ? -along : normal);
   const Models::DestructibleModel* target = nullptr;
@@ -175,6 +176,7 @@ void ArrowModel::Glance(const Engine::Collision& collision, Engine::SurfaceMater
   // The arrow is spent: it bounces off and tumbles, and nothing it touches later counts.
   _isHit = true;
   Engine::Transform* arrow = View()->GetTransform();
+  _strikePosition = arrow->Position();
   const bool hasContact = !collision.Contacts.empty();
   const Engine::Vector3 contact = hasContact ? collision.Contacts.front().Point : arrow->Position();
   Engine::Vector3 normal = hasContact ? collision.Contacts.front().Normal : Engine::Vector3(0.0f);

@@ -56,6 +56,9 @@ public:
   bool IsHit() const { return _isHit; }
   float ElapsedTime() const { return _elapsedTime; }
   const Engine::Vector3& LastVelocity() const { return _lastVelocity; }
+  // Where the arrow struck (it may be carried on from there, by a falling body, say); meaningful
+  // once IsHit.
+  const Engine::Vector3& StrikePosition() const { return _strikePosition; }
   // The anchor the stuck arrow hangs under; none while flying.
   Engine::GameObject* Anchor() const { return _stuck ? _anchor.Get() : nullptr; }
   bool ReleasePending() const { return _stayLeft >= 0.0; }
@@ -77,6 +80,7 @@ private:
   // while none is due.
   double _stayLeft = -1.0;
   Engine::Vector3 _lastVelocity{0.0f};
+  Engine::Vector3 _strikePosition{0.0f};
   Engine::Ref<Engine::GameObject> _anchor;
   Engine::CompositeDisposable _subscriptions;
   int _sceneChangedHandler = 0;

@@ -76,7 +76,9 @@ void HumanView::BeginRagdoll() {
   for (const auto& zone : Elements)
     if (zone && count < zones.size()) zones[count++] = zone.Get();
   _ragdoll->Begin(velocity, std::span<ViewHelpers::DestructibleElement* const>(zones.data(), count));
+  // The ragdoll poses the bones now; the animator stands still until the body is given back.
   if (_animator) _animator->SetEnabled(false);
+  _ragdollStart = Engine::Time::GameTime();
   if (const ViewHelpers::ImpactNote* note = FreshImpact()) {
     _ragdoll->Push(note->Point, note->Momentum);
   } else {
@@ -88,6 +90,16 @@ void HumanView::BeginRagdoll() {
 
 void HumanView::EndRagdoll() {
   if (!_ragdoll || !_ragdoll->IsEngaged()) return;
+  if (_animator) {
+    // The animator catches up on the time it stood still, so that its states (and whatever waits on
+    // them) are where they would be had it played the Death clip all along.
+    double behind = Engine::Time::GameTime() - _ragdollStart;
+    while (behind > 1e-6) {
+      const double step = behind < CatchUpStep ? behind : CatchUpStep;
+      _animator->Update(static_cast<float>(step));
+      behind -= step;
+    }
+  }
   _ragdoll->Restore();
   if (_animator) _animator->SetEnabled(true);
 }

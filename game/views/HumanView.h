@@ -70,6 +70,9 @@ private:
   std::array<int, AnimStatesCount> _animStateMapping{};
   AnimStates _currentState = AnimStates::Idle;
   std::unique_ptr<SoldierRagdoll> _ragdoll;
+  // Game time the ragdoll took the body; the animator catches up from there in steps of this.
+  double _ragdollStart = 0.0;
+  static constexpr double CatchUpStep = 1.0 / 30.0;
   HitReaction _reaction;
   bool _reactionBound = false;
 };
