@@ -15,7 +15,8 @@
 // bytes one more pooled arrow costs, measured on 100 of them), moving_soldiers (soldiers whose
 // position changed in the frame, on average).
 //
-// QUIVER_ALLOC_TRACE=1 prints the call stacks of the allocations made inside timed frames.
+// QUIVER_ALLOC_TRACE=1 prints the call stacks of the allocations made inside timed frames;
+// QUIVER_BATTLE_WARM_FRAMES sets how many frames the battle warms for before it is measured.
 #include "AllocationTrace.h"
 
 #include "game/ai/UnitNavigation.h"
@@ -68,7 +69,7 @@ using Game::Pooling::PoolableType;
 constexpr double Step = 0.02;
 // Instances of each soldier kind and arrows added to the level's pools before the battle, per
 // soldier and arrow of the battle (fallen soldiers fade for a while, arrows stick in them).
-constexpr double SoldierPoolFactor = 1.6;
+constexpr double SoldierPoolFactor = 3.0;
 constexpr double ArrowPoolFactor = 2.5;
 // Arrows measured for the cost of one pooled arrow.
 constexpr int MeasuredArrows = 100;
@@ -328,7 +329,9 @@ void BM_BattleFrame(benchmark::State& state) {
   }
   // Game seconds of the battle before anything is counted, so that every pool and list has
   // reached its size (the bigger battles warm for fewer, as each of their frames costs more).
-  const int warmFrames = soldiers <= 30 ? 9000 : soldiers <= 100 ? 4000 : 2000;
+  // QUIVER_BATTLE_WARM_FRAMES overrides it for a quick look.
+  int warmFrames = soldiers <= 30 ? 9000 : soldiers <= 100 ? 4000 : 2000;
+  if (const char* warm = std::getenv("QUIVER_BATTLE_WARM_FRAMES")) warmFrames = std::atoi(warm);
   for (int i = 0; i < warmFrames; ++i) {
     battle.KeepAtPeak();
     Engine::Application::Frame(Step);

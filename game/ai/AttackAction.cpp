@@ -50,6 +50,16 @@ void AttackAction::GetClosestEnemy(const Models::ModelBase* model, bool checkNav
     if (indexed) {
       // Ring by ring outwards, until no unit further out can be nearer than the nearest found.
       uint32_t closestOrder = std::numeric_limits<uint32_t>::max();
+      for (size_t i = index.Built(); i < registry.size(); ++i) {
+        Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, registry[i].get());
+        if (!enemy) continue;
+        const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
+        if (distance < closestDist) {
+          closestDist = distance;
+          closestOrder = static_cast<uint32_t>(i);
+          closestDestructibleModel = enemy;
+        }
+      }
       for (int ring = 0;; ++ring) {
         if (closestDestructibleModel && index.RingReach(ring - 1) > closestDist) break;
         const bool more = index.ForEachInRing(position.x, position.z, ring, [&](const UnitIndex::Entry& e) {
@@ -99,6 +109,12 @@ void AttackAction::GetClosestEnemy(const Models::ModelBase* model, bool checkNav
     // Ring by ring outwards; after each ring, every unit nearer than what the rings reach is
     // known, and those not tried yet are tried nearest first.
     float tried = -std::numeric_limits<float>::infinity();
+    for (size_t i = index.Built(); i < registry.size(); ++i) {
+      Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, registry[i].get());
+      if (!enemy) continue;
+      const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
+      if (distance < std::numeric_limits<float>::max()) candidates.push_back({distance, i, enemy});
+    }
     for (int ring = 0;; ++ring) {
       const bool more = index.ForEachInRing(position.x, position.z, ring, [&](const UnitIndex::Entry& e) {
         Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, e.Model);

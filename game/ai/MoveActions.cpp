@@ -84,6 +84,16 @@ bool MoveToClosestDestructibleInRange::GetState() {
   const auto& registry = UnitQueries::Registry();
   if (const UnitIndex& index = UnitIndex::Shared(); index.Covers(registry)) {
     uint32_t chosenOrder = std::numeric_limits<uint32_t>::max();
+    for (size_t i = index.Built(); i < registry.size(); ++i) {
+      Models::DestructibleModel* enemy = UnitQueries::AsEnemy(Model, registry[i].get());
+      if (!enemy || !(glm::length(UnitQueries::Position(enemy) - _initialPosition) < _range)) continue;
+      const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
+      if (distance < chosenDistance) {
+        chosenDistance = distance;
+        chosenOrder = static_cast<uint32_t>(i);
+        chosen = enemy;
+      }
+    }
     index.ForEachNear(_initialPosition.x, _initialPosition.z, _range, [&](const UnitIndex::Entry& e) {
       Models::DestructibleModel* enemy = UnitQueries::AsEnemy(Model, e.Model);
       if (!enemy || !(glm::length(UnitQueries::Position(enemy) - _initialPosition) < _range)) return;

@@ -30,7 +30,7 @@ void UnitIndex::Clear() {
 }
 
 bool UnitIndex::Covers(const Game::Core::GameCore::ModelList& registry) const {
-  return _registry == &registry && _registrySize == registry.size();
+  return _registry == &registry && _registrySize <= registry.size();
 }
 
 int UnitIndex::CellX(float x) const {

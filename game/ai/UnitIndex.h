@@ -2,9 +2,9 @@
 // Where the level's destructible units stand, in a uniform grid over the ground plane, so that the
 // agents' searches (closest enemy, units in a circle, reachable candidates nearest first) cost the
 // units near them instead of the whole model registry. The AI manager builds it at the start of
-// every physics step from the registry; the searches check each candidate as they always did
-// (alive, hostile, where it stands now) and break ties by registry order, so they give the same
-// answers as a walk over the registry.
+// every physics step from the registry (and drops it at the end of its pass); the searches check each
+// candidate as they always did (alive, hostile, where it stands now) and break ties by registry order, so
+// they give the same answers as a walk over the registry.
 #include "game/core/GameCore.h"
 
 #include "engine/math/Vector.h"
@@ -33,8 +33,10 @@ public:
 
   // Every destructible model of the registry with health and a view, bucketed by its feet.
   void Build(const Game::Core::GameCore::ModelList& registry);
-  // Built from this registry, which has not grown since.
+  // Built from this registry. Models it gained since (from the pool during the step) are not in
+  // the grid: the searches walk them from Built() on.
   bool Covers(const Game::Core::GameCore::ModelList& registry) const;
+  size_t Built() const { return _registrySize; }
   void Clear();
 
   // Calls visit(entry) for every entry whose cell lies within `radius` (on the ground plane) of

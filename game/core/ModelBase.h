@@ -25,6 +25,7 @@ class ViewBase;
 
 namespace Models {
 
+class ArrowModel;
 class DestructibleModel;
 class HumanModel;
 
@@ -49,6 +50,7 @@ public:
   virtual DestructibleModel* AsDestructible() { return nullptr; }
   virtual const DestructibleModel* AsDestructible() const { return nullptr; }
   virtual HumanModel* AsHuman() { return nullptr; }
+  virtual ArrowModel* AsArrow() { return nullptr; }
 
   Views::ViewBase* View() const { return _view.Get(); }
   // The view's scene node: a model stands where its view stands. None when unbound.

@@ -110,15 +110,22 @@ TEST_F(UnitIndexTest, SearchesAgreeWithAWalkOverTheRegistryOnRandomLayouts) {
   EXPECT_GT(unreachable, 0);
 }
 
-// The index goes stale once the registry grows; the searches then walk the registry.
-TEST_F(UnitIndexTest, AGrownRegistryIsNotCovered) {
+// Models the registry gains after the index was built (taken from the pool during the step) are
+// found too, ties with the grid's going to the earlier entry.
+TEST_F(UnitIndexTest, ModelsAddedAfterTheBuildAreFoundToo) {
   auto striker = Soldier(Side::Red, {0, 0, 0}, {});
   auto far = Soldier(Side::Blue, {10, 0, 0}, {});
+  auto tie = Soldier(Side::Blue, {0, 0, 2}, {});
   UnitIndex& index = UnitIndex::Shared();
   index.Build(Core()->ModelRegistry());
-  auto near = Soldier(Side::Blue, {1, 0, 0}, {});
-  EXPECT_FALSE(index.Covers(Core()->ModelRegistry()));
-  EXPECT_EQ(Closest(striker.get(), false).Model, near.get());
+  auto near = Soldier(Side::Blue, {2, 0, 0}, {});
+  ASSERT_TRUE(index.Covers(Core()->ModelRegistry()));
+  for (bool reachable : {false, true}) {
+    EXPECT_EQ(Closest(striker.get(), reachable).Model, tie.get()) << "the earlier of two at 2 m";
+    tie->Transform()->SetPosition({0, 0, 3});
+    EXPECT_EQ(Closest(striker.get(), reachable).Model, near.get());
+    tie->Transform()->SetPosition({0, 0, 2});
+  }
 }
 
 } // namespace
