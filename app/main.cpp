@@ -20,6 +20,7 @@
 #include "game/campaign/Autoplay.h"
 #include "game/campaign/LevelValidator.h"
 #include "game/core/Entry.h"
+#include "game/core/LevelDataErrors.h"
 #include "game/platform/AnalyticsPlatform.h"
 #include "game/services/DataReports.h"
 #include "game/services/SceneLoader.h"
@@ -216,6 +217,8 @@ int main(int argc, char** argv) {
   // Window runs too: what a run did is worth a line however it was watched.
   Engine::InputRecorder::Stop();
   PrintSummary(frames);
+  // A level that logged a fault of its data fails the headless run, so CI and designers see it.
+  if (Engine::Platform::IsHeadless() && Game::Core::LevelDataErrors::Count() > 0) exitCode = 1;
   Services::Analytics::AnalyticsPlatform::Shutdown();
   Engine::Application::Shutdown();
   Engine::Platform::Stop();
