@@ -40,7 +40,7 @@ void Collider::OnDisable() {
 
 void Collider::OnTransformParentChanged() {
   if (_state->Registered)
-    if (PhysicsWorld* world = PhysicsWorld::Current()) world->MarkStructureDirty();
+    if (PhysicsWorld* world = PhysicsWorld::Current()) world->MarkPending(this);
 }
 
 GameObject* Collision::OtherObject() const { return Other ? Other->GetGameObject() : nullptr; }

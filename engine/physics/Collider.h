@@ -49,6 +49,7 @@ public:
   void OnEnable() override;
   void OnDisable() override;
   void OnTransformParentChanged() override;
+  Collider* AsCollider() override { return this; }
 
 protected:
   friend class PhysicsWorld;

@@ -26,6 +26,7 @@ namespace Models {
 
 class ArrowModel : public ModelBase {
 public:
+  ArrowModel* AsArrow() override { return this; }
   ArrowModel() = default;
   ~ArrowModel() override;
 
