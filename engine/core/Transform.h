@@ -21,9 +21,18 @@ public:
   const Vector3& LocalPosition() const { return _localPosition; }
   const Quaternion& LocalRotation() const { return _localRotation; }
   const Vector3& LocalScale() const { return _localScale; }
-  void SetLocalPosition(const Vector3& p) { _localPosition = p; Changed(); }
-  void SetLocalRotation(const Quaternion& q) { _localRotation = q; Changed(); }
-  void SetLocalScale(const Vector3& s) { _localScale = s; Changed(); }
+  void SetLocalPosition(const Vector3& p) {
+    _localPosition = p;
+    Changed();
+  }
+  void SetLocalRotation(const Quaternion& q) {
+    _localRotation = q;
+    Changed();
+  }
+  void SetLocalScale(const Vector3& s) {
+    _localScale = s;
+    Changed();
+  }
   Vector3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const Vector3& euler);
 
@@ -59,6 +68,9 @@ public:
   Transform* Root() const;
   void SetParent(Transform* parent, bool keepWorldPose = true);
   size_t ChildCount() const { return _children.size(); }
+  // Room for this many children without the list growing (for objects that things come to hang
+  // under during play).
+  void ReserveChildren(size_t count) { _children.reserve(count); }
   Transform* GetChild(size_t index) const { return _children[index]; }
   const std::vector<Transform*>& Children() const { return _children; }
   int SiblingIndex() const;
