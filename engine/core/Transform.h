@@ -21,18 +21,9 @@ public:
   const Vector3& LocalPosition() const { return _localPosition; }
   const Quaternion& LocalRotation() const { return _localRotation; }
   const Vector3& LocalScale() const { return _localScale; }
-  void SetLocalPosition(const Vector3& p) {
-    _localPosition = p;
-    Changed();
-  }
-  void SetLocalRotation(const Quaternion& q) {
-    _localRotation = q;
-    Changed();
-  }
-  void SetLocalScale(const Vector3& s) {
-    _localScale = s;
-    Changed();
-  }
+  void SetLocalPosition(const Vector3& p) { _localPosition = p; Changed(); }
+  void SetLocalRotation(const Quaternion& q) { _localRotation = q; Changed(); }
+  void SetLocalScale(const Vector3& s) { _localScale = s; Changed(); }
   Vector3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const Vector3& euler);
 
