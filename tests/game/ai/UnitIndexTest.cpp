@@ -86,6 +86,19 @@ TEST_F(UnitIndexTest, SearchesAgreeWithAWalkOverTheRegistryOnRandomLayouts) {
         found += walked.Model ? 1 : 0;
         unreachable += reachable && !walked.Model ? 1 : 0;
       }
+      // Within a reach: the same as the walk's answer when that lies inside it, else none.
+      for (float within : {1.5f, 6.0f}) {
+        index.Clear();
+        Answer walked{nullptr, 0.0f};
+        AttackAction::GetClosestEnemyWithin(from.get(), within, walked.Distance, walked.Model);
+        index.Build(registry);
+        Answer searched{nullptr, 0.0f};
+        AttackAction::GetClosestEnemyWithin(from.get(), within, searched.Distance, searched.Model);
+        ASSERT_EQ(searched.Model, walked.Model) << "layout " << layout << ", within " << within;
+        ASSERT_EQ(searched.Distance, walked.Distance);
+        const Answer unlimited = Closest(from.get(), false);
+        EXPECT_EQ(walked.Model, unlimited.Distance < within ? unlimited.Model : nullptr);
+      }
     }
 
     // Circles: every unit in use inside is visited.
