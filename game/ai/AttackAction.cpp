@@ -58,7 +58,8 @@ void AttackAction::GetClosestEnemyWithin(const Models::ModelBase* model, float w
     return;
   }
   // Ring by ring outwards, until no unit further out can be nearer than the nearest found (or
-  // than the limit).
+  // than the limit), over the grids of the sides hostile to the unit.
+  const uint32_t sides = model ? UnitIndex::HostileTo(model->Side.Value()) : 0u;
   uint32_t closestOrder = std::numeric_limits<uint32_t>::max();
   for (size_t i = index.Built(); i < registry.size(); ++i) {
     Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, registry[i].get());
@@ -73,17 +74,18 @@ void AttackAction::GetClosestEnemyWithin(const Models::ModelBase* model, float w
   for (int ring = 0;; ++ring) {
     const float reach = index.RingReach(ring - 1);
     if ((closestDestructibleModel && reach > closestDist) || reach >= within) break;
-    const bool more = index.ForEachInRing(position.x, position.z, ring, [&](const UnitIndex::Entry& e) {
-      Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, e.Model);
-      if (!enemy) return;
-      const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
-      if (!(distance < within)) return;
-      if (distance < closestDist || (distance == closestDist && e.Order < closestOrder)) {
-        closestDist = distance;
-        closestOrder = e.Order;
-        closestDestructibleModel = enemy;
-      }
-    });
+    const bool more =
+        index.ForEachInRing(position.x, position.z, ring, sides, [&](const UnitIndex::Entry& e) {
+          Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, e.Model);
+          if (!enemy) return;
+          const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
+          if (!(distance < within)) return;
+          if (distance < closestDist || (distance == closestDist && e.Order < closestOrder)) {
+            closestDist = distance;
+            closestOrder = e.Order;
+            closestDestructibleModel = enemy;
+          }
+        });
     if (!more) break;
   }
 }
@@ -123,6 +125,7 @@ void AttackAction::GetClosestEnemy(const Models::ModelBase* model, bool checkNav
     // Ring by ring outwards; after each ring, every unit nearer than what the rings reach is
     // known, and those not tried yet are tried nearest first.
     float tried = -std::numeric_limits<float>::infinity();
+    const uint32_t sides = model ? UnitIndex::HostileTo(model->Side.Value()) : 0u;
     for (size_t i = index.Built(); i < registry.size(); ++i) {
       Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, registry[i].get());
       if (!enemy) continue;
@@ -130,12 +133,14 @@ void AttackAction::GetClosestEnemy(const Models::ModelBase* model, bool checkNav
       if (distance < std::numeric_limits<float>::max()) candidates.push_back({distance, i, enemy});
     }
     for (int ring = 0;; ++ring) {
-      const bool more = index.ForEachInRing(position.x, position.z, ring, [&](const UnitIndex::Entry& e) {
-        Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, e.Model);
-        if (!enemy) return;
-        const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
-        if (distance < std::numeric_limits<float>::max()) candidates.push_back({distance, e.Order, enemy});
-      });
+      const bool more =
+          index.ForEachInRing(position.x, position.z, ring, sides, [&](const UnitIndex::Entry& e) {
+            Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, e.Model);
+            if (!enemy) return;
+            const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
+            if (distance < std::numeric_limits<float>::max())
+              candidates.push_back({distance, e.Order, enemy});
+          });
       const float reach = more ? index.RingReach(ring) : std::numeric_limits<float>::infinity();
       if (reach > tried) {
         std::sort(candidates.begin(), candidates.end(), byDistance);
