@@ -125,6 +125,7 @@ void AttackAction::GetClosestEnemy(const Models::ModelBase* model, bool checkNav
     // Ring by ring outwards; after each ring, every unit nearer than what the rings reach is
     // known, and those not tried yet are tried nearest first.
     float tried = -std::numeric_limits<float>::infinity();
+    size_t first = 0;
     const uint32_t sides = model ? UnitIndex::HostileTo(model->Side.Value()) : 0u;
     for (size_t i = index.Built(); i < registry.size(); ++i) {
       Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, registry[i].get());
@@ -143,12 +144,10 @@ void AttackAction::GetClosestEnemy(const Models::ModelBase* model, bool checkNav
           });
       const float reach = more ? index.RingReach(ring) : std::numeric_limits<float>::infinity();
       if (reach > tried) {
-        std::sort(candidates.begin(), candidates.end(), byDistance);
-        for (const Candidate& candidate : candidates) {
-          if (candidate.Distance < tried) continue;
-          if (!(candidate.Distance < reach)) break;
-          if (reachable(candidate)) return;
-        }
+        // Those tried already lie before `first`; every one after it is at least `tried` away.
+        std::sort(candidates.begin() + static_cast<long>(first), candidates.end(), byDistance);
+        for (; first < candidates.size() && candidates[first].Distance < reach; ++first)
+          if (reachable(candidates[first])) return;
         tried = reach;
       }
       if (!more) return;
