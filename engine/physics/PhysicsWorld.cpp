@@ -5,6 +5,7 @@
 #include "engine/core/RunStats.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/RagdollWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -33,6 +34,7 @@ struct ObjectInfo {
 };
 
 ObjectInfo InfoOf(const btCollisionObject* object) {
+  if (RagdollWorld::IsPart(object)) return {nullptr, nullptr, false, true};
   if (object->getUserIndex() == kBodyTag) {
     auto* body = static_cast<Rigidbody*>(object->getUserPointer());
     return {nullptr, body, false, !PhysicsWorld::StateOf(body).Kinematic};
@@ -45,6 +47,7 @@ ObjectInfo InfoOf(const btCollisionObject* object) {
 // Contacts need a dynamic body on one side, trigger reports any body; nothing of one body meets
 // itself; the layer matrix has the last word (per child shape for compounds, see below).
 bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) {
+  if (RagdollWorld::IsPart(a) || RagdollWorld::IsPart(b)) return RagdollWorld::PairAllowed(a, b, true);
   const ObjectInfo ia = InfoOf(a), ib = InfoOf(b);
   if (ia.Body && ia.Body == ib.Body) return false;
   if (ia.Trigger || ib.Trigger) {
@@ -67,6 +70,9 @@ public:
 class BroadphaseFilter final : public btOverlapFilterCallback {
 public:
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    if (RagdollWorld::IsPart(o0) || RagdollWorld::IsPart(o1)) return RagdollWorld::PairAllowed(o0, o1, false);
     const ObjectInfo a = InfoOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
     const ObjectInfo b = InfoOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
     if (!a.Body && !b.Body) return false;
@@ -131,6 +137,7 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  RagdollWorld::WorldDestroyed(_world.get());
   for (Collider* c : _colliders) {
     Unplace(c);
     ColliderState& s = StateOf(c);
@@ -545,6 +552,7 @@ void PhysicsWorld::Sync() {
 // ---- lookups ---------------------------------------------------------------------------------
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {
+  if (RagdollWorld::IsPart(object)) return nullptr;
   if (object->getUserIndex() == kBodyTag) {
     const BodyState& s = StateOf(static_cast<const Rigidbody*>(object->getUserPointer()));
     if (s.Children.empty()) return nullptr;

@@ -107,6 +107,8 @@ public:
   int PendingCount() const { return static_cast<int>(_pending.size()); }
   void Step(float dt);
   int BodyCount() const { return static_cast<int>(_bodies.size()); }
+  // The Bullet world, for the physics facilities that keep bodies of their own (ragdolls).
+  btDiscreteDynamicsWorld* BulletWorld() { return _world.get(); }
 
   // Queries (Physics API).
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t mask,

@@ -293,7 +293,9 @@ void Correct(BotState& bot, const std::shared_ptr<Models::PlayerModel>& player) 
     bot.Tracking = false;
     return;
   }
-  const Engine::Vector3 p = bot.Tracked->Transform()->Position();
+  // A struck arrow counts where it struck, not where a falling body carries it afterwards.
+  const Engine::Vector3 p =
+      bot.Tracked->IsHit() ? bot.Tracked->StrikePosition() : bot.Tracked->Transform()->Position();
   if (p == bot.TrackStart) return; // not launched yet
   const Engine::Vector3 want = bot.TrackAt - bot.TrackFrom, got = p - bot.TrackFrom;
   const float wantFlat = glm::length(Engine::Vector2(want.x, want.z));

@@ -1,5 +1,6 @@
 #include "game/ui/hud/MapFlowView.h"
 
+#include "game/core/LevelDataErrors.h"
 #include "game/services/ScreenManager.h"
 
 #include "engine/assets/Reflect.h"
@@ -61,7 +62,7 @@ void MapFlowView::ShowMapPiece(int index, std::function<void()> onCompleted) {
   _onCompleted = std::move(onCompleted);
   const int count = static_cast<int>(_mapPieces.size());
   if (index < 0 || index >= count) {
-    Engine::Log::Error("Map piece {} does not exist; the map has {} pieces", index, count);
+    Game::Core::LevelDataErrors::Report("Map piece {} does not exist; the map has {} pieces", index, count);
     for (int i = 0; i < count; ++i)
       if (_mapPieces[i]) _mapPieces[i]->GetGameObject()->SetActive(i <= index);
     return;
