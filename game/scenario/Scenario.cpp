@@ -246,7 +246,7 @@ void Scenario::RecordProgress() const {
 void Scenario::CountFinishedLevel() {
   Utils::Data::InterlevelData* data = Utils::Data::InterlevelData::Current();
   if (!data || !data->ApplicationConfig) return;
-  data->ApplicationConfig->AdsLevelCount += 1;
+  data->ApplicationConfig->CountFinishedLevel();
   data->ApplicationConfig->Save();
 }
 

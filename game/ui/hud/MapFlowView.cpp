@@ -17,7 +17,21 @@
 
 namespace UI {
 
+namespace {
+std::vector<MapFlowView*>& AwakenedViews() {
+  static std::vector<MapFlowView*> views;
+  return views;
+}
+void Forget(MapFlowView* view) { std::erase(AwakenedViews(), view); }
+} // namespace
+
+const std::vector<MapFlowView*>& MapFlowView::Awakened() { return AwakenedViews(); }
+
+MapFlowView::~MapFlowView() { Forget(this); }
+
 void MapFlowView::Awake() {
+  Forget(this);
+  AwakenedViews().push_back(this);
   if (Engine::Button* next = _nextButton.Get()) {
     Engine::Ref<MapFlowView> self(this);
     next->OnClick.AddListener([self] {
@@ -87,6 +101,7 @@ void MapFlowView::ShowMapPiece(int index, std::function<void()> onCompleted) {
 }
 
 void MapFlowView::OnDestroy() {
+  Forget(this);
   if (_fly) _fly->Kill(false);
 }
 
