@@ -17,8 +17,8 @@
 namespace Engine {
 
 namespace {
-const char* const kObjectKeys[] = {"id",       "name",  "tag",        "layer",    "active",  "position",
-                                   "rotation", "scale", "components", "children", "template"};
+const char* const kObjectKeys[] = {"id", "name", "tag", "layer", "active", "position", "rotation",
+                                   "scale", "components", "children", "template"};
 
 bool IsObjectKey(const std::string& key) {
   for (const char* k : kObjectKeys)
@@ -83,10 +83,8 @@ void SceneReader::ReadObjectHeader(const nlohmann::json& desc, ReadContext& ctx,
     ScopedName field(ctx.FieldName, "layer");
     if (it->is_string()) {
       int layer = Layers::NameToLayer(it->get<std::string>());
-      if (layer < 0)
-        ctx.Error("unknown layer \"" + it->get<std::string>() + "\"");
-      else
-        go.Layer = layer;
+      if (layer < 0) ctx.Error("unknown layer \"" + it->get<std::string>() + "\"");
+      else go.Layer = layer;
     } else {
       JsonRead(go.Layer, *it, ctx);
     }
@@ -149,16 +147,13 @@ void SceneReader::ReadComponents(const nlohmann::json& list, ReadContext& ctx, G
       if (it.key() == "type" || it.key() == "id") continue;
       ScopedName field(ctx.FieldName, it.key());
       const FieldInfo* f = info->FindField(it.key());
-      if (!f)
-        ctx.Error("unknown field of " + typeName);
-      else
-        f->Read(c, it.value(), ctx);
+      if (!f) ctx.Error("unknown field of " + typeName);
+      else f->Read(c, it.value(), ctx);
     }
   }
 }
 
-GameObject* SceneReader::BuildObject(const nlohmann::json& desc, ReadContext& ctx, Scene& scene,
-                                     Transform* parent) {
+GameObject* SceneReader::BuildObject(const nlohmann::json& desc, ReadContext& ctx, Scene& scene, Transform* parent) {
   if (!desc.is_object()) {
     ctx.Error("an object must be a JSON object");
     return nullptr;
@@ -169,8 +164,7 @@ GameObject* SceneReader::BuildObject(const nlohmann::json& desc, ReadContext& ct
     GameObject* source = tpl->is_string() ? Resources::LoadTemplate(tpl->get<std::string>(), false) : nullptr;
     if (!source) {
       ScopedName field(ctx.FieldName, "template");
-      ctx.Error("missing template \"" + (tpl->is_string() ? tpl->get<std::string>() : JsonKindName(*tpl)) +
-                "\"");
+      ctx.Error("missing template \"" + (tpl->is_string() ? tpl->get<std::string>() : JsonKindName(*tpl)) + "\"");
     } else {
       bool active = true;
       go = Cloner::CloneTree(source, scene, parent, active);
@@ -186,8 +180,7 @@ GameObject* SceneReader::BuildObject(const nlohmann::json& desc, ReadContext& ct
   if (auto id = desc.find("id"); id != desc.end() && id->is_string()) ctx.RegisterId(*id, go);
   if (auto list = desc.find("components"); list != desc.end()) ReadComponents(*list, ctx, *go);
   if (auto children = desc.find("children"); children != desc.end()) {
-    if (!children->is_array())
-      ctx.Error("\"children\" must be a list");
+    if (!children->is_array()) ctx.Error("\"children\" must be a list");
     else
       for (const auto& child : *children) BuildObject(child, ctx, scene, go->GetTransform());
   }
