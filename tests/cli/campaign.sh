@@ -12,8 +12,8 @@ set -uo pipefail
 idle_losses="Level3=9500 Level4=1800 Level5=2200 Level6=2800 Level7=1300 Level8=1800 Level9=1450 Level10=1750 Level11=1900 Level12=8500"
 # The levels nothing can lose, and why:
 #   Level1  the tutorial: nothing in it hurts the player (the trainer's arrows are training arrows,
-#           which no zone of the player takes damage from) and its fail condition is the flow's end;
-#           every lesson waits for the player.
+#           which no zone of the player takes damage from), so its fail condition, the player's death,
+#           never holds; every lesson waits for the player.
 #   Level2  target practice: targets and vases only, no soldier, so the player cannot die and no
 #           other fail condition applies.
 never_lost="Level1 Level2"
