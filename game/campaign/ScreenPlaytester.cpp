@@ -88,7 +88,18 @@ struct Tester {
   // position p lies at p - View on the level's panorama. With it the playtester remembers where
   // it hit things, as a person remembers where the targets stand once their markers are gone.
   Vector2 View{0.0f, 0.0f};
-  std::vector<Vector2> Remembered;
+  // A point where an arrow struck home: its panorama place, and the heading slider's handle when
+  // it was shot. The handle is the steadier guide sideways: the view's turn since then is the
+  // handle's move times the marker pixels a handle pixel turns (learnt as the view turns).
+  struct Memory {
+    Vector2 Panorama;
+    float Handle = 0.0f;
+    float ScreenX = 0.0f; // where on screen it was shot
+  };
+  std::vector<Memory> Remembered;
+  float ShotHandle = 0.0f, ShotScreenX = 0.0f;
+  float LastHandle = 0.0f;
+  float HandleDotView = 0.0f, HandleSquared = 0.0f;
   size_t RememberIndex = 0;
   Vector2 ShotPanorama{0.0f, 0.0f};
   bool ShotFromMemory = false;
@@ -328,10 +339,10 @@ void Aim(Tester& t) {
       ++t.Hits;
       if (!t.ShotFromMemory) t.GoodDrop = t.Drop;
       t.Attempt = 0;
-      const bool known = std::any_of(t.Remembered.begin(), t.Remembered.end(), [&](const Vector2& p) {
-        return glm::distance(p, t.ShotPanorama) < h * 0.02f;
+      const bool known = std::any_of(t.Remembered.begin(), t.Remembered.end(), [&](const Tester::Memory& m) {
+        return glm::distance(m.Panorama, t.ShotPanorama) < h * 0.02f;
       });
-      if (!known) t.Remembered.push_back(t.ShotPanorama);
+      if (!known) t.Remembered.push_back({t.ShotPanorama, t.ShotHandle, t.ShotScreenX});
     } else if (now - t.ShotAt > HitWait) {
       t.Waiting = false;
       if (t.ShotFromMemory) {
@@ -346,10 +357,18 @@ void Aim(Tester& t) {
   // should have done.
   const bool tracked = target && t.HadTarget && target->Index == t.LastTargetIndex &&
                        glm::distance(target->At, t.LastTarget) < h * 0.06f;
+  const float viewBefore = t.View.x;
   if (tracked)
     t.View += target->At - t.LastTarget;
   else if (MovedLastFrame(t))
     t.View += t.Gain * t.LastMove;
+  // Marker pixels per handle pixel, by least squares over the frames whose turn was seen.
+  const float handleMove = s.Handle - t.LastHandle;
+  if (tracked && std::fabs(handleMove) > 0.01f) {
+    t.HandleDotView += handleMove * (t.View.x - viewBefore);
+    t.HandleSquared += handleMove * handleMove;
+  }
+  t.LastHandle = s.Handle;
   bool fromMemory = false;
   // A target other than the one shot at last starts its search of drops afresh.
   if (target && target->Index != t.ShotTarget) t.Attempt = 0;
@@ -370,7 +389,14 @@ void Aim(Tester& t) {
       aimAt = s.Indicators.front();
     } else if (!t.Remembered.empty() && !CountsLeft(s.Objective)) {
       // Nothing marked any more: back to where arrows struck home before.
-      aimAt = t.Remembered[t.RememberIndex % t.Remembered.size()] + t.View + MemoryOffset(t.MemoryAttempt, h);
+      const Tester::Memory& m = t.Remembered[t.RememberIndex % t.Remembered.size()];
+      aimAt = m.Panorama + t.View + MemoryOffset(t.MemoryAttempt, h);
+      if (t.HandleSquared > 25.0f) {
+        // Sideways, the view's turn since the shot is read off the handle rather than added up
+        // from every move since.
+        const float perHandle = t.HandleDotView / t.HandleSquared;
+        aimAt.x = m.ScreenX + perHandle * (s.Handle - m.Handle) + MemoryOffset(t.MemoryAttempt, h).x;
+      }
       fromMemory = true;
     } else {
       // Nothing in sight: look around, the view level again as at the start, turning one way
@@ -415,6 +441,8 @@ void Aim(Tester& t) {
         t.Waiting = true;
         t.ShotFromMemory = fromMemory;
         t.ShotPanorama = aimAt - t.View;
+        t.ShotHandle = s.Handle;
+        t.ShotScreenX = aimAt.x - (fromMemory ? MemoryOffset(t.MemoryAttempt, h).x : 0.0f);
         if (target) t.ShotTarget = target->Index;
         if (fromMemory) t.ShotPanorama -= MemoryOffset(t.MemoryAttempt, h);
         t.ShotAt = now;
