@@ -313,17 +313,19 @@ void Learn(Tester& t, Vector2 target, int index) {
     const float g = t.SeenDotMove[axis] / t.MoveSquared[axis];
     if (std::fabs(g) >= 0.05f) t.Gain[axis] = g;
   }
-  // Until the view has been seen to pitch a fair amount, up and down are taken to go the way
-  // left and right do.
-  if (t.MoveSquared.y < 4000.0f) t.Gain.y = t.Gain.x;
+  // Up and down go the way left and right do (a swipe drags the view the same way in both); until
+  // the view has been seen to pitch a fair amount, or when what was seen says otherwise (a marker
+  // walking by, a view held at its look limit), by as much too.
+  if (t.MoveSquared.y < 4000.0f || t.Gain.y * t.Gain.x <= 0.0f) t.Gain.y = t.Gain.x;
 }
 
-// A remembered point is tried a little off where it was, in turn, after each miss.
+// A remembered point is tried a little above and below where it was, in turn, after each miss:
+// sideways the heading slider finds it again, up and down only the added-up moves do.
+constexpr size_t MemoryTries = 25;
 Vector2 MemoryOffset(size_t attempt, float h) {
-  static constexpr std::array<Vector2, 9> offsets = {Vector2{0, 0},  Vector2{0, -1}, Vector2{0, 1},
-                                                     Vector2{-1, 0}, Vector2{1, 0},  Vector2{0, -2},
-                                                     Vector2{0, 2},  Vector2{-2, 0}, Vector2{2, 0}};
-  return offsets[attempt % offsets.size()] * (h * 0.008f);
+  const int i = static_cast<int>(attempt % MemoryTries);
+  const int step = (i + 1) / 2 * (i % 2 == 0 ? 1 : -1); // 0, -1, 1, -2, 2, ...
+  return {0.0f, static_cast<float>(step) * h * 0.008f};
 }
 
 void Aim(Tester& t) {
@@ -347,7 +349,7 @@ void Aim(Tester& t) {
       t.Waiting = false;
       if (t.ShotFromMemory) {
         // Every offset tried: on to the next remembered point.
-        if (++t.MemoryAttempt % 9 == 0) ++t.RememberIndex;
+        if (++t.MemoryAttempt % MemoryTries == 0) ++t.RememberIndex;
       } else
         ++t.Attempt;
     }
@@ -358,10 +360,9 @@ void Aim(Tester& t) {
   const bool tracked = target && t.HadTarget && target->Index == t.LastTargetIndex &&
                        glm::distance(target->At, t.LastTarget) < h * 0.06f;
   const float viewBefore = t.View.x;
-  if (tracked)
-    t.View += target->At - t.LastTarget;
-  else if (MovedLastFrame(t))
-    t.View += t.Gain * t.LastMove;
+  // The view's turn is what the finger's moves do at the learnt gain: a marker's own motion (a
+  // dummy swinging on its hinge after a hit) says nothing about the view.
+  if (MovedLastFrame(t)) t.View += t.Gain * t.LastMove;
   // Marker pixels per handle pixel, by least squares over the frames whose turn was seen.
   const float handleMove = s.Handle - t.LastHandle;
   if (tracked && std::fabs(handleMove) > 0.01f) {
@@ -396,6 +397,11 @@ void Aim(Tester& t) {
         // from every move since.
         const float perHandle = t.HandleDotView / t.HandleSquared;
         aimAt.x = m.ScreenX + perHandle * (s.Handle - m.Handle) + MemoryOffset(t.MemoryAttempt, h).x;
+        if (std::getenv("QUIVER_PLAYTESTER_TRACE") && Engine::Time::FrameCount() % 10 == 0)
+          Engine::Log::Info(
+              "playtester: memory {} handle {:.2f} then {:.2f} per {:.2f} x {:.1f} by view {:.1f}",
+              t.RememberIndex % t.Remembered.size(), s.Handle, m.Handle, perHandle, aimAt.x,
+              m.Panorama.x + t.View.x);
       }
       fromMemory = true;
     } else {
