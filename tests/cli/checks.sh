@@ -155,6 +155,10 @@ stop-signal)
     [ "$code" -eq 0 ] || fail "SIG$sig ended the run with $code"
     says "SIG$sig received: ending after this frame"
     says "summary: frames="
+    # Nothing half-written is left: the settings read back and no temporary file remains.
+    python3 -c 'import json, sys; json.load(open(sys.argv[1]))' "$data/AppConfig.json" ||
+      fail "the settings file does not read back after SIG$sig"
+    ! ls "$data" | grep -q '\.tmp-' || fail "a temporary file was left after SIG$sig: $(ls "$data")"
   done
   ;;
 *)
