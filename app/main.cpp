@@ -19,10 +19,12 @@
 #include "engine/ui/UiDump.h"
 #include "game/campaign/Autoplay.h"
 #include "game/campaign/LevelValidator.h"
+#include "game/campaign/ScreenPlaytester.h"
 #include "game/core/Entry.h"
 #include "game/core/LevelDataErrors.h"
 #include "game/platform/AnalyticsPlatform.h"
 #include "game/services/DataReports.h"
+#include "game/services/LocalizationManager.h"
 #include "game/services/SceneLoader.h"
 
 #include <fmt/format.h>
@@ -141,6 +143,15 @@ int main(int argc, char** argv) {
                                        : options.Quality == "Medium" ? Engine::RenderQuality::Medium
                                                                      : Engine::RenderQuality::High);
 
+  if (!options.Language.empty()) {
+    using Utils::Localization::LanguageType;
+    Utils::Localization::LocalizationManager::SetRunLanguage(options.Language == "tr" ? LanguageType::Turkish
+                                                             : options.Language == "de" ? LanguageType::German
+                                                             : options.Language == "ru"
+                                                                 ? LanguageType::Russian
+                                                                 : LanguageType::English);
+  }
+
   // Support commands: read (and on a first run create) the player's files as the game does, print
   // them as JSON and leave.
   if (options.Validate) {
@@ -198,7 +209,10 @@ int main(int argc, char** argv) {
   if (scene != Game::Core::Entry::BootScene) Game::Core::Entry::StartAnalytics();
   ArmCrashTest(options.CrashTest);
   ReportMenuReady();
-  Game::Campaign::Autoplay::Install(Game::Campaign::Autoplay::ModeFromName(options.Autoplay));
+  if (options.Autoplay == "screen")
+    Game::Campaign::ScreenPlaytester::Install();
+  else
+    Game::Campaign::Autoplay::Install(Game::Campaign::Autoplay::ModeFromName(options.Autoplay));
   if (!options.Record.empty() && !Engine::InputRecorder::Start(options.Record)) {
     Engine::Application::Shutdown();
     Engine::Platform::Stop();

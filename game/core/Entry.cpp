@@ -36,7 +36,8 @@ void Entry::Start() {
   if (auto* screen = Utils::ScreenManager::Instance()) screen->SetQuality(config.Quality);
   // 3. Language.
   if (auto* localization = Utils::Localization::LocalizationManager::Instance())
-    localization->ChangeLanguage(config.ApplicationLanguage);
+    localization->ChangeLanguage(
+        Utils::Localization::LocalizationManager::StartLanguage(config.ApplicationLanguage));
   // 4. The characters to choose from.
   UI::MainMenu::CharacterCatalogue::Instance();
   // 5. House ads.

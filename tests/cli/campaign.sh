@@ -88,6 +88,23 @@ win-Level*)
     grep -q '^summary:.* scene=MainMenu' "$work/new.out" || fail "a new player's map opened: $(tail -1 "$work/new.out")"
   fi
   ;;
+screen-Level*)
+  # The on-screen playtester plays from what the screen shows, by touch, on a phone-sized screen:
+  # it wins and says how many taps and swipes it took.
+  level=${check#screen-}
+  case "$level" in
+  Level1) cap=8000 ;;
+  *) fail "no frame cap for $level" ;;
+  esac
+  summary screen --scene "$level" --autoplay screen --window 844x390 --frames "$cap"
+  has screen "scenario=Successful"
+  taps=$(grep -o ' taps=[0-9]*' "$work/screen" | cut -d= -f2)
+  swipes=$(grep -o ' swipes=[0-9]*' "$work/screen" | cut -d= -f2)
+  [ -n "$taps" ] && [ -n "$swipes" ] || fail "no taps= or swipes= in: $(cat "$work/screen")"
+  [ "$taps" -gt 0 ] && [ "$swipes" -gt 0 ] || fail "taps=$taps swipes=$swipes"
+  frames=$(grep -o '^summary: frames=[0-9]*' "$work/screen" | cut -d= -f2)
+  [ "$frames" -lt "$cap" ] || fail "the run went on to the cap of $cap frames"
+  ;;
 idle-loses)
   # Every level of the campaign is either lost by standing still (and checked below) or listed
   # with the reason it cannot be lost.
