@@ -12,15 +12,15 @@
 #include "engine/core/Time.h"
 #include "engine/device/Platform.h"
 #include "engine/device/Screen.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/math/Random.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
-#include "game/core/Entry.h"
-#include "game/platform/AnalyticsPlatform.h"
 #include "engine/ui/UiDump.h"
-#include "engine/input/InputRecorder.h"
+#include "game/boot/Entry.h"
 #include "game/campaign/Autoplay.h"
 #include "game/campaign/LevelValidator.h"
+#include "game/platform/AnalyticsPlatform.h"
 #include "game/services/DataReports.h"
 #include "game/services/SceneLoader.h"
 
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
                     Engine::Platform::IsHeadless() ? " headless" : " in a window");
   // Started straight in a scene (a sample, a level): analytics and crash reports still start, as
   // the boot scene would have started them.
-  if (scene != Game::Core::Entry::BootScene) Game::Core::Entry::StartAnalytics();
+  if (scene != Game::Boot::Entry::BootScene) Game::Boot::Entry::StartAnalytics();
   ArmCrashTest(options.CrashTest);
   ReportMenuReady();
   Game::Campaign::Autoplay::Install(Game::Campaign::Autoplay::ModeFromName(options.Autoplay));
@@ -181,17 +181,21 @@ int main(int argc, char** argv) {
   Engine::Application::RunOptions run;
   run.Frames = screenshot && options.Frames < 0 ? 3 : options.Frames;
   run.FixedDelta = options.FixedDelta;
-  int frames = Engine::Application::Run(run);
-  int exitCode = 0;
-  if (screenshot && !Engine::Renderer::SaveScreenshot(options.Screenshot)) exitCode = 1;
-  if (!options.UiDump.empty() && !Engine::UiDump::Write(options.UiDump)) exitCode = 1;
-  // Events of the last moments (a level that just ended) get a short chance to reach the collector.
-  Services::Analytics::AnalyticsPlatform::Flush(3.0);
-  // Window runs too: what a run did is worth a line however it was watched.
-  Engine::InputRecorder::Stop();
-  PrintSummary(frames);
-  Services::Analytics::AnalyticsPlatform::Shutdown();
-  Engine::Application::Shutdown();
-  Engine::Platform::Stop();
-  return exitCode;
+  // The browser returns from here at once and calls the end of the run from its frame loop.
+  static int s_exitCode = 0;
+  Engine::Application::RunThen(run, [options, screenshot](int frames) {
+    int exitCode = 0;
+    if (screenshot && !Engine::Renderer::SaveScreenshot(options.Screenshot)) exitCode = 1;
+    if (!options.UiDump.empty() && !Engine::UiDump::Write(options.UiDump)) exitCode = 1;
+    // Events of the last moments (a level that just ended) get a short chance to reach the collector.
+    Services::Analytics::AnalyticsPlatform::Flush(3.0);
+    // Window runs too: what a run did is worth a line however it was watched.
+    Engine::InputRecorder::Stop();
+    PrintSummary(frames);
+    Services::Analytics::AnalyticsPlatform::Shutdown();
+    Engine::Application::Shutdown();
+    Engine::Platform::Stop();
+    s_exitCode = exitCode;
+  });
+  return s_exitCode;
 }
