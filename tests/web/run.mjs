@@ -12,6 +12,7 @@ const root = path.resolve(here, '..', '..');
 const site = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
 const shots = path.join(root, 'build', 'web-test');
 fs.mkdirSync(shots, { recursive: true });
+for (const old of fs.readdirSync(shots)) if (old.startsWith('failure-')) fs.rmSync(path.join(shots, old));
 
 const server = await serve(site);
 const base = `http://127.0.0.1:${server.address().port}/`;
@@ -155,6 +156,21 @@ await test('a touch swipe turns the view in Level 1', async (page) => {
   const turned = difference(b, c);
   figures.swipe_difference = turned.toFixed(1) + ' vs ' + still.toFixed(1) + ' unswiped';
   check(turned > 4 * still + 2, `the view did not turn: difference ${turned.toFixed(2)} after the swipe, ${still.toFixed(2)} without`);
+});
+
+await test('after a first visit the game starts offline', async (page) => {
+  await page.goto(base);
+  await waitForLine(page, /Main menu ready/, 60);
+  // The service worker has every file of the game in its cache once it is active.
+  await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    for (let i = 0; i < 600 && !registration.active; ++i) await new Promise((r) => setTimeout(r, 100));
+  });
+  await page.setOfflineMode(true);
+  const from = page.lines.length;
+  await page.reload();
+  await waitForLine(page, /Main menu ready/, 60, from);
+  await page.setOfflineMode(false);
 });
 
 await close(browser);

@@ -72,6 +72,20 @@ def drop_videos(staging):
     return dropped
 
 
+# What the four languages of the string table and the interface's signs need: Latin with the
+# German and Turkish letters, Cyrillic, punctuation, the euro and the infinity sign.
+FONT_RANGES = 'U+0020-007E,U+00A0-017F,U+0400-045F,U+2010-205E,U+20AC,U+2122,U+2190-2193,U+2212,U+221E'
+
+
+def subset_font(source, target):
+    """A font keeps only the letters the game writes (a quarter of the download of the whole)."""
+    if shutil.which('pyftsubset'):
+        subprocess.run(['pyftsubset', source, '--unicodes=' + FONT_RANGES, '--layout-features=*',
+                        '--output-file=' + target], check=True, stderr=subprocess.DEVNULL)
+    else:
+        shutil.copy2(source, target)
+
+
 def gzip_size(path):
     with open(path, 'rb') as f:
         return len(gzip.compress(f.read(), compresslevel=9))
@@ -95,7 +109,7 @@ def main():
     # The page has no system fonts to read: the game's fonts travel with the assets.
     os.makedirs(os.path.join(staging, 'Fonts'), exist_ok=True)
     for font in a.font:
-        shutil.copy2(font, os.path.join(staging, 'Fonts', os.path.basename(font)))
+        subset_font(font, os.path.join(staging, 'Fonts', os.path.basename(font)))
     sounds = to_vorbis(staging, a.cache)
     videos = drop_videos(staging)
     subprocess.run([sys.executable, PACKAGER, os.path.join(out, 'quiver.data'), '--preload',
