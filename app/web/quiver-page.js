@@ -22,6 +22,7 @@
       continue;
     }
     if (name === 'data-dir') continue; // the player's files always live in IndexedDB
+    if (name === 'offline' || name === 'fullscreen') continue; // the page's own: offline=0, fullscreen=0
     if (name === 'window') hasWindow = true;
     args.push(value === '' ? '--' + name : '--' + name + '=' + value);
   }

@@ -32,11 +32,13 @@ for (let i = 0; i < 3; ++i) {
 
 const page = await phonePage(browser);
 await page.goto(base + '?scene=Level12&autoplay=play&quality=Medium&frames=900');
+await waitForLine(page, /Opened scene "Level12"/, 120);
+await new Promise((r) => setTimeout(r, 20000));
+await page.screenshot({ path: path.join(here, '..', '..', 'build', 'web-test', 'level12.png') });
 const summary = await waitForLine(page, /^summary: /, 900);
 const values = Object.fromEntries(summary.replace(/^summary: /, '').split(' ').map((p) => p.split('=')));
 const frameMs = (Number(values.game_seconds) * 1000) / Number(values.frames);
 const memory = await page.evaluate(() => (window.wasmMemory ? wasmMemory.buffer.byteLength : Module.HEAP8.length));
-await page.screenshot({ path: path.join(here, '..', '..', 'build', 'web-test', 'level12.png') });
 await close(browser);
 server.close();
 
