@@ -75,7 +75,7 @@
     try {
       if (!Module.quiverAborted && Module.calledRun) {
         Module.ccall('quiver_crash_report', null, ['string'], [reason]);
-      } else {
+      } else if (!recentReport()) {
         const stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
         try { FS.mkdir(DATA + '/CrashReports'); } catch (e) { /* there already */ }
         FS.writeFile(DATA + '/CrashReports/crash-' + stamp + '-web.txt',
@@ -84,6 +84,16 @@
       persist();
     } catch (e) {
       console.error('quiver: the crash report could not be written: ' + e);
+    }
+  }
+  // Whether the game's own handler has just written a report (an abort after std::terminate).
+  function recentReport() {
+    try {
+      const folder = DATA + '/CrashReports';
+      return FS.readdir(folder).some((name) => name.startsWith('crash-') &&
+        Date.now() - FS.stat(folder + '/' + name).mtime.getTime() < 10000);
+    } catch (e) {
+      return false;
     }
   }
   addEventListener('error', (event) => report('uncaught error: ' + (event.message || event.error)));

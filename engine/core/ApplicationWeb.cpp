@@ -4,6 +4,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <exception>
+
 namespace Engine {
 namespace {
 
@@ -31,7 +33,14 @@ void Step() {
   const double now = emscripten_get_now() / 1000.0;
   if (delta <= 0.0) delta = run.Last > 0.0 ? now - run.Last : 1.0 / 60.0;
   run.Last = now;
-  Application::Frame(delta);
+  try {
+    Application::Frame(delta);
+  } catch (...) {
+    // Nothing in the frame caught it: as on the desktop, the crash handler (when installed) writes
+    // the report with the exception's message, then the runtime stops.
+    emscripten_cancel_main_loop();
+    std::terminate();
+  }
   ++run.Frames;
 }
 

@@ -173,6 +173,17 @@ await test('after a first visit the game starts offline', async (page) => {
   await page.setOfflineMode(false);
 });
 
+await test('an uncaught error becomes a crash report, queued at the next start', async (page) => {
+  await page.goto(base + '?scene=UISandbox&crash-test=exception');
+  await waitForLine(page, /Crash test: crashing on purpose/, 60);
+  await pause(2000);
+  page.errors.length = 0; // the crash is the point here
+  const from = page.lines.length;
+  await page.goto(base + '?frames=60&fixed-dt=0.02');
+  await waitForLine(page, /The last run crashed \(uncaught exception: crash test\)/, 60, from);
+  await waitForLine(page, /^summary: /, 60, from);
+});
+
 await close(browser);
 server.close();
 const passed = results.filter(Boolean).length;
