@@ -1,4 +1,5 @@
 #include "game/services/CompositeFormat.h"
+#include "engine/core/NumberText.h"
 
 #include "game/services/Reflection.h"
 #include "game/services/ServicesLog.h"
@@ -69,11 +70,7 @@ std::string Grouped(const std::string& whole) {
   return text;
 }
 
-std::string Shortest(double value) {
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
+std::string Shortest(double value) { return Engine::NumberText::Shortest(value); }
 
 size_t CodePoints(const std::string& text) {
   size_t count = 0;
@@ -87,8 +84,7 @@ bool ParseNumber(const std::string& text, double& number) {
   const char* begin = text.data();
   const char* end = text.data() + text.size();
   if (begin != end && *begin == '+') ++begin;
-  auto result = std::from_chars(begin, end, number);
-  return result.ec == std::errc() && result.ptr == end && begin != end;
+  return Engine::NumberText::ParseAll(std::string_view(begin, static_cast<size_t>(end - begin)), number);
 }
 
 } // namespace

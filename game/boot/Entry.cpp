@@ -1,4 +1,4 @@
-#include "game/core/Entry.h"
+#include "game/boot/Entry.h"
 
 #include "game/platform/AdsManager.h"
 #include "game/platform/AnalyticsManager.h"
@@ -16,9 +16,9 @@
 #include "engine/core/RunStats.h"
 #include "engine/core/SceneManager.h"
 
-QUIVER_TYPE(Game::Core::Entry, "Game.Core.Entry") { type.Base<Engine::Behaviour>(); }
+QUIVER_TYPE(Game::Boot::Entry, "Game.Core.Entry") { type.Base<Engine::Behaviour>(); }
 
-namespace Game::Core {
+namespace Game::Boot {
 
 using Services::Analytics::AnalyticsPlatform;
 using Services::Analytics::DependencyStatus;
@@ -53,12 +53,6 @@ void Entry::Start() {
   Engine::SceneManager::LoadScene(MenuScene);
 }
 
-void Entry::StartAnalytics() {
-  AnalyticsPlatform::SetLogLevelDebug();
-  AnalyticsPlatform::CheckDependenciesAsync(
-      [](DependencyStatus status) { OnDependenciesChecked(int(status)); });
-}
-
 void Entry::OnDependenciesChecked(int statusValue) {
   const auto status = static_cast<DependencyStatus>(statusValue);
   if (status != DependencyStatus::Available) {
@@ -74,4 +68,4 @@ void Entry::OnDependenciesChecked(int statusValue) {
   Engine::RunStats::Add("analytics_ready");
 }
 
-} // namespace Game::Core
+} // namespace Game::Boot
