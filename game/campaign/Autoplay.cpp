@@ -15,8 +15,10 @@
 #include "game/combat/events/CombatEvents.h"
 #include "game/core/GameCore.h"
 #include "game/core/MessageBus.h"
+#include "game/core/ModelAuthoring.h"
 #include "game/scenario/Scenario.h"
 #include "game/scenario/ScenarioHooks.h"
+#include "game/scenario/conditions/ModelConditions.h"
 #include "game/services/InterlevelData.h"
 #include "game/ui/hud/MapFlowView.h"
 #include "game/views/ArrowView.h"
@@ -69,6 +71,10 @@ constexpr float LookSlack = 2.0f;
 constexpr double HoldSeconds = 0.5;
 // Game seconds a target whose every shot would strike a wall or a door frame first is put last.
 constexpr double BlockedSeconds = 4.0;
+// Metres (along the ground) within which a swordsman coming at the player is shot first.
+constexpr float CloseIn = 12.0f;
+// Seconds the bot takes to draw again after a hit breaks its draw: a person's reaction.
+constexpr float HitReaction = 0.25f;
 // Seconds a finished level keeps running before the bot ends the run. Counted on the unscaled
 // clock: the end panel pauses play, and game time stands still behind it.
 constexpr double EndDelay = 3.0;
@@ -115,8 +121,7 @@ struct BotState {
 };
 
 // The object kept in `cache` while it lives and is active, else a fresh search of the scene.
-template <class T>
-T* Lookup(Engine::Ref<T>& cache) {
+template <class T> T* Lookup(Engine::Ref<T>& cache) {
   if (T* kept = cache.Get(); kept && !kept->IsBeingDestroyed() && kept->GetGameObject()->ActiveInHierarchy())
     return kept;
   T* found = Engine::FindObjectOfType<T>();
@@ -196,6 +201,12 @@ PickTarget(const BotState& bot, const Engine::Vector3& eye, bool hiddenToo,
   Game::Core::GameCore* core = Game::Core::GameCore::Instance();
   if (!core) return nullptr;
   const float startHeading = Engine::Quat::EulerAngles(aim.InitialRotation()).y;
+  // What the level is lost by destroying (Level 9's tent) is never shot at, as a person who read
+  // the objective would not: the models standing where those conditions' markers stand.
+  std::vector<Engine::Vector3> spared;
+  for (const auto* fail : Engine::FindObjectsOfType<Game::Scenario::StateElements::DestructionFailElement>())
+    if (const Game::Core::ModelAuthoring* marker = fail->_authoring.Get())
+      spared.push_back(marker->GetTransform()->Position());
   std::shared_ptr<Models::DestructibleModel> best;
   float bestScore = std::numeric_limits<float>::max();
   for (const auto& entry : core->ModelRegistry()) {
@@ -204,6 +215,10 @@ PickTarget(const BotState& bot, const Engine::Vector3& eye, bool hiddenToo,
     if (std::dynamic_pointer_cast<Models::PlayerModel>(model)) continue;
     // A dummy lying down cannot be hit until it stands again.
     if (auto dummy = std::dynamic_pointer_cast<Models::DummyTargetModel>(model); dummy && dummy->IsDown)
+      continue;
+    const Engine::Vector3 at = model->Transform()->Position();
+    if (std::any_of(spared.begin(), spared.end(),
+                    [&](const Engine::Vector3& p) { return glm::distance(p, at) < 0.5f; }))
       continue;
     const Engine::Vector3 point = AimPoint(*model);
     const float heading = Engine::Mathf::DeltaAngle(
@@ -219,6 +234,10 @@ PickTarget(const BotState& bot, const Engine::Vector3& eye, bool hiddenToo,
     } else if (auto* human = dynamic_cast<Views::HumanView*>(model->View())) {
       const bool ranged = human->RangedAttackPos.Get() != nullptr;
       score -= ranged ? 200.0f : 100.0f;
+      // A swordsman closing in goes before a bowman far off, as a person would turn to the blade
+      // on the ramp first: two at arm's length strike faster than a draw.
+      const Engine::Vector3 feet = model->Transform()->Position();
+      if (!ranged && glm::length(Engine::Vector2(feet.x - eye.x, feet.z - eye.z)) < CloseIn) score -= 150.0f;
     } else if (model->Health() < model->MaxHealth &&
                !std::dynamic_pointer_cast<Models::DummyTargetModel>(model)) {
       // A practice target already hit counts once; the untouched ones come first.
@@ -312,15 +331,16 @@ void Play(BotState& bot) {
   Engine::Camera* camera = Engine::Camera::Main();
   auto player = Player();
   if (!aim || !camera || !player || player->Health() <= 0.0f) return;
-  if (auto* cameras = Lookup(bot.Cameras); cameras && cameras->IsFollowing())
-    return;
+  if (auto* cameras = Lookup(bot.Cameras); cameras && cameras->IsFollowing()) return;
   const float dt = Engine::Time::DeltaTime();
   bot.Wait -= dt;
   bot.SwitchWait -= dt;
   bot.DodgeWait -= dt;
   const Engine::Vector3 eye = camera->GetTransform()->Position();
-  // A hit on the player shakes the view and breaks the draw: aim again once it settles.
-  if (player->Health() < bot.LastHealth) bot.Wait = std::max(bot.Wait, 0.6f);
+  // A hit on the player breaks the draw (the view does not move): a person lifts the finger and
+  // draws again after a moment's reaction, well inside a swordsman's 1.25 s between blows, so
+  // one soldier at arm's length never keeps the player from shooting.
+  if (player->Health() < bot.LastHealth) bot.Wait = std::max(bot.Wait, HitReaction);
   bot.LastHealth = player->Health();
 
   Correct(bot, player);
