@@ -112,6 +112,10 @@ struct BotState {
   bool MouseDown = false;
   int64_t Shots = 0;
   int64_t Hits = 0;
+  // Where the things stand that the level is lost by destroying (Level 9's tent): never shot at,
+  // as a person who read the objective would not. Read from the fail conditions' markers once a
+  // scene.
+  std::vector<Engine::Vector3> Spared;
   // The level's one-of-a-kind objects, kept between frames: a scene-wide search every frame cost
   // more than the rest of a headless frame.
   Engine::Ref<Game::Scenario::Scenario> ScenarioObject;
@@ -201,23 +205,19 @@ PickTarget(const BotState& bot, const Engine::Vector3& eye, bool hiddenToo,
   Game::Core::GameCore* core = Game::Core::GameCore::Instance();
   if (!core) return nullptr;
   const float startHeading = Engine::Quat::EulerAngles(aim.InitialRotation()).y;
-  // What the level is lost by destroying (Level 9's tent) is never shot at, as a person who read
-  // the objective would not: the models standing where those conditions' markers stand.
-  std::vector<Engine::Vector3> spared;
-  for (const auto* fail : Engine::FindObjectsOfType<Game::Scenario::StateElements::DestructionFailElement>())
-    if (const Game::Core::ModelAuthoring* marker = fail->_authoring.Get())
-      spared.push_back(marker->GetTransform()->Position());
   std::shared_ptr<Models::DestructibleModel> best;
   float bestScore = std::numeric_limits<float>::max();
   for (const auto& entry : core->ModelRegistry()) {
-    auto model = std::dynamic_pointer_cast<Models::DestructibleModel>(entry);
+    Models::DestructibleModel* destructible = entry->AsDestructible();
+    if (!destructible) continue;
+    const std::shared_ptr<Models::DestructibleModel> model(entry, destructible);
     if (!Alive(model) || model->Side.Value() != Models::Side::Red) continue;
     if (std::dynamic_pointer_cast<Models::PlayerModel>(model)) continue;
     // A dummy lying down cannot be hit until it stands again.
     if (auto dummy = std::dynamic_pointer_cast<Models::DummyTargetModel>(model); dummy && dummy->IsDown)
       continue;
     const Engine::Vector3 at = model->Transform()->Position();
-    if (std::any_of(spared.begin(), spared.end(),
+    if (std::any_of(bot.Spared.begin(), bot.Spared.end(),
                     [&](const Engine::Vector3& p) { return glm::distance(p, at) < 0.5f; }))
       continue;
     const Engine::Vector3 point = AimPoint(*model);
@@ -295,12 +295,12 @@ void Correct(BotState& bot, const std::shared_ptr<Models::PlayerModel>& player) 
     // The one just shot is the player's arrow nearest the bow, a few metres out at most.
     float nearest = 4.0f;
     for (const auto& entry : core->ModelRegistry()) {
-      auto arrow = std::dynamic_pointer_cast<Models::ArrowModel>(entry);
+      Models::ArrowModel* arrow = entry->AsArrow();
       if (!arrow || !arrow->IsInUse() || arrow->Owner != player || !arrow->Transform()) continue;
       const float d = glm::distance(arrow->Transform()->Position(), bot.TrackFrom);
       if (d < nearest) {
         nearest = d;
-        bot.Tracked = arrow;
+        bot.Tracked = std::shared_ptr<Models::ArrowModel>(entry, arrow);
       }
     }
     if (bot.Tracked) bot.TrackStart = bot.Tracked->Transform()->Position();
@@ -311,7 +311,9 @@ void Correct(BotState& bot, const std::shared_ptr<Models::PlayerModel>& player) 
     bot.Tracking = false;
     return;
   }
-  const Engine::Vector3 p = bot.Tracked->Transform()->Position();
+  // A struck arrow counts where it struck, not where a falling body carries it afterwards.
+  const Engine::Vector3 p =
+      bot.Tracked->IsHit() ? bot.Tracked->StrikePosition() : bot.Tracked->Transform()->Position();
   if (p == bot.TrackStart) return; // not launched yet
   const Engine::Vector3 want = bot.TrackAt - bot.TrackFrom, got = p - bot.TrackFrom;
   const float wantFlat = glm::length(Engine::Vector2(want.x, want.z));
@@ -350,7 +352,8 @@ void Play(BotState& bot) {
     bot.MouseDown = false;
     return;
   }
-  for (auto* map : Engine::FindObjectsOfType<UI::MapFlowView>()) {
+  for (auto* map : UI::MapFlowView::Awakened()) {
+    if (map->IsBeingDestroyed() || !map->GetGameObject()->ActiveInHierarchy()) continue;
     Engine::Button* next = map->_nextButton.Get();
     if (!next || !next->GetGameObject()->ActiveInHierarchy() || !next->IsInteractable()) continue;
     auto* rect = next->GetGameObject()->GetComponent<Engine::RectTransform>();
@@ -365,7 +368,7 @@ void Play(BotState& bot) {
   if (aim->DodgeEnabled() && bot.DodgeWait <= 0.0f)
     if (Game::Core::GameCore* core = Game::Core::GameCore::Instance())
       for (const auto& entry : core->ModelRegistry()) {
-        auto arrow = std::dynamic_pointer_cast<Models::ArrowModel>(entry);
+        const Models::ArrowModel* arrow = entry->AsArrow();
         if (!arrow || !arrow->IsInUse() || !arrow->Transform() || arrow->Owner == player) continue;
         const Engine::Vector3 to = eye - arrow->Transform()->Position();
         if (glm::length(to) < 12.0f && glm::dot(to, arrow->LastVelocity()) > 0.0f) {
@@ -469,6 +472,11 @@ void Frame() {
     bot.Tracking = false;
     bot.HeadingFix = bot.PitchFix = 0.0f;
     bot.EndedAt = -1.0;
+    bot.Spared.clear();
+    for (const auto* fail :
+         Engine::FindObjectsOfType<Game::Scenario::StateElements::DestructionFailElement>())
+      if (const Game::Core::ModelAuthoring* marker = fail->_authoring.Get())
+        bot.Spared.push_back(marker->GetTransform()->Position());
     Subscribe(bot);
   }
   auto* scenario = Lookup(bot.ScenarioObject);

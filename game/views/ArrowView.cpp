@@ -15,6 +15,7 @@ namespace Views {
 ArrowView::~ArrowView() { _d.Dispose(); }
 
 void ArrowView::Initialize() {
+  KillingHeadShot = false;
   if (_trailQuads) _trailQuads->SetActive(false);
   if (!_trailRenderer) return;
   _trailRenderer->Emitting = false;

@@ -220,8 +220,9 @@ ArtModel Campfire() {
 // Template helpers (the same shapes as the rest of the kit's templates).
 json V(glm::vec3 v) { return {v.x, v.y, v.z}; }
 json Model(const std::string& path) { return {{"type", "Engine.ModelInstance"}, {"Model", path}}; }
-json Collider(glm::vec3 centre, glm::vec3 size) {
-  return {{"type", "Engine.BoxCollider"}, {"Center", V(centre)}, {"Size", V(size)}};
+// A box collider with its surface material (impact effects, glancing arrows).
+json Collider(glm::vec3 centre, glm::vec3 size, const char* material) {
+  return {{"type", "Engine.BoxCollider"}, {"Center", V(centre)}, {"Size", V(size)}, {"Material", material}};
 }
 json Navigation() { return {{"type", "Engine.NavigationStatic"}}; }
 JsonAsset Template(const std::string& name, json components, json children = json::array()) {
@@ -266,38 +267,41 @@ std::vector<JsonAsset> DressingTemplates() {
                          {Model("Art/Scenery/GroundFord"), HeightCollider(&GroundFordHeight), Navigation()}));
   out.push_back(Template("Water", {Model("Art/Scenery/Water")}));
   out.push_back(Template("Hills", {Model("Art/Scenery/Hills")}));
+  out.push_back(Template(
+      "Haystack", {Model("Art/Scenery/Haystack"), Collider({0, 0.8f, 0}, {1.9f, 1.6f, 1.9f}, "Cloth")}));
   out.push_back(
-      Template("Haystack", {Model("Art/Scenery/Haystack"), Collider({0, 0.8f, 0}, {1.9f, 1.6f, 1.9f})}));
-  out.push_back(Template("Cart", {Model("Art/Scenery/Cart"), Collider({0, 0.7f, 0.5f}, {1.7f, 1.4f, 3.4f})}));
+      Template("Cart", {Model("Art/Scenery/Cart"), Collider({0, 0.7f, 0.5f}, {1.7f, 1.4f, 3.4f}, "Wood")}));
   for (const char* banner : {"BannerRed", "BannerBlue"})
-    out.push_back(Template(
-        banner, {Model(std::string("Art/Scenery/") + banner), Collider({0, 2.2f, 0}, {0.2f, 4.4f, 0.2f})}));
-  out.push_back(Template("Palisade", {Model("Art/Scenery/Palisade"),
-                                      Collider({0, 1.45f, -0.1f}, {4.0f, 2.9f, 0.6f}), Navigation()}));
+    out.push_back(Template(banner, {Model(std::string("Art/Scenery/") + banner),
+                                    Collider({0, 2.2f, 0}, {0.2f, 4.4f, 0.2f}, "Wood")}));
+  out.push_back(
+      Template("Palisade", {Model("Art/Scenery/Palisade"),
+                            Collider({0, 1.45f, -0.1f}, {4.0f, 2.9f, 0.6f}, "Wood"), Navigation()}));
   // Soldiers cross on the deck; the rails keep them on it.
-  out.push_back(Template("Bridge", {Model("Art/Scenery/Bridge"), Collider({0, 0.2f, 0}, {3.0f, 0.3f, 10.0f}),
-                                    Collider({-1.45f, 0.8f, 0}, {0.2f, 1.0f, 10.0f}),
-                                    Collider({1.45f, 0.8f, 0}, {0.2f, 1.0f, 10.0f}), Navigation()}));
-  out.push_back(Template("Campfire",
-                         {Model("Art/Scenery/Campfire"), Collider({0, 0.15f, 0}, {1.7f, 0.3f, 1.7f})},
-                         {{{"name", "Fire"},
-                           {"position", {0, 0.2, 0}},
-                           {"components",
-                            {{{"type", "Engine.ParticleEmitter"},
-                              {"Rate", 36},
-                              {"Lifetime", 0.8},
-                              {"Speed", 0.8},
-                              {"StartSize", 0.5},
-                              {"EndSize", 0.15},
-                              {"Spread", 14},
-                              {"MaxParticles", 60},
-                              {"StartColor", "#FFC050"},
-                              {"EndColor", "#E0300000"}},
-                             {{"type", "Engine.Light"},
-                              {"Type", "Point"},
-                              {"Color", "#FFB060"},
-                              {"Intensity", 1.8},
-                              {"Range", 7.0}}}}}}));
+  out.push_back(
+      Template("Bridge", {Model("Art/Scenery/Bridge"), Collider({0, 0.2f, 0}, {3.0f, 0.3f, 10.0f}, "Wood"),
+                          Collider({-1.45f, 0.8f, 0}, {0.2f, 1.0f, 10.0f}, "Wood"),
+                          Collider({1.45f, 0.8f, 0}, {0.2f, 1.0f, 10.0f}, "Wood"), Navigation()}));
+  out.push_back(Template(
+      "Campfire", {Model("Art/Scenery/Campfire"), Collider({0, 0.15f, 0}, {1.7f, 0.3f, 1.7f}, "Stone")},
+      {{{"name", "Fire"},
+        {"position", {0, 0.2, 0}},
+        {"components",
+         {{{"type", "Engine.ParticleEmitter"},
+           {"Rate", 36},
+           {"Lifetime", 0.8},
+           {"Speed", 0.8},
+           {"StartSize", 0.5},
+           {"EndSize", 0.15},
+           {"Spread", 14},
+           {"MaxParticles", 60},
+           {"StartColor", "#FFC050"},
+           {"EndColor", "#E0300000"}},
+          {{"type", "Engine.Light"},
+           {"Type", "Point"},
+           {"Color", "#FFB060"},
+           {"Intensity", 1.8},
+           {"Range", 7.0}}}}}}));
   return out;
 }
 

@@ -66,7 +66,7 @@ class Setting:
         comps = []
         if template in ROCK_BOX:
             centre, size = ROCK_BOX[template]
-            comps.append({"type": "Engine.BoxCollider", "Center": centre, "Size": size})
+            comps.append({"type": "Engine.BoxCollider", "Center": centre, "Size": size, "Material": "Stone"})
         if inside and (template in SOLID or template in ROCK_BOX):
             comps.append({"type": "Engine.NavigationStatic"})
         if comps:

@@ -1,6 +1,7 @@
 #include "game/scenario/flow/HitTargetFlowElement.h"
 
 #include "game/combat/DestructibleModel.h"
+#include "game/core/LevelDataErrors.h"
 #include "game/core/ModelAuthoring.h"
 #include "game/services/LocalizationManager.h"
 #include "game/views/DestructibleView.h"
@@ -18,8 +19,8 @@ void HitTargetFlowElement::OnCreated() {
     for (size_t i = 0; i < _hitTargets[g].Authorings.size(); ++i) {
       Core::ModelAuthoring* marker = _hitTargets[g].Authorings[i].Get();
       if (!marker) {
-        Engine::Log::Error("Step \"{}\": _hitTargets[{}].Authorings[{}] names no marker",
-                           GetGameObject()->Name, g, i);
+        Core::LevelDataErrors::Report("Step \"{}\": _hitTargets[{}].Authorings[{}] names no marker",
+                                      GetGameObject()->Name, g, i);
         continue;
       }
       marker->OnConvert

@@ -1,14 +1,37 @@
 #include "game/scenario/flow/TutorialFlowElement.h"
 
 #include "game/audio/AudioManager.h"
+#include "game/core/LevelDataErrors.h"
 #include "game/core/MessageBus.h"
 #include "game/scenario/FlowEvents.h"
 
 #include "engine/assets/Reflect.h"
+#include "engine/core/GameObject.h"
+
+#include <set>
 
 namespace Game::Scenario::FlowElements {
 
+std::string TutorialFlowElement::Unresolved() const {
+  std::set<const ScenarioFlowElement*> seen{this};
+  const ScenarioFlowElement* sub = _subFlowElement.Get();
+  while (sub) {
+    if (!seen.insert(sub).second)
+      return "its sub-step chain comes back to \"" + sub->GetGameObject()->Name + "\"";
+    const auto* tutorial = dynamic_cast<const TutorialFlowElement*>(sub);
+    if (!tutorial) return sub->Unresolved();
+    sub = tutorial->_subFlowElement.Get();
+  }
+  return {};
+}
+
 void TutorialFlowElement::Play() {
+  if (_playing) {
+    Core::LevelDataErrors::Report("Tutorial step \"{}\" plays itself through its sub-steps; refused",
+                                  GetGameObject()->Name);
+    return;
+  }
+  _playing = true;
   _isActive = true;
   if (ScenarioFlowElement* sub = _subFlowElement.Get()) {
     _subFlowActive = true;
@@ -32,6 +55,7 @@ void TutorialFlowElement::Play() {
       audio->Play2DAudio(Audio::ClipType::Paper, 1.0f);
   }
   if (_showHelper && _helper) _helper->SetActive(true);
+  _playing = false;
 }
 
 void TutorialFlowElement::Pass() {
