@@ -54,14 +54,14 @@ win-Level*)
   # The frame cap of each level, three times or more what the bot needs at seed 1 (0.02 s a frame).
   # Level 1: the trainer keeps shooting at the dodge dummy once the targets are broken.
   # Level 7: the escorted scout walks on after a halt and arrives once it rests by its checkpoint.
-  # Level 9: the bot blows a barrel beside the soldiers before they reach it.
+  # Level 9: the bot blows a barrel beside a soldier, then fights the camp's guard out of its gap.
   # Level 10: two soldiers at one distance either side of the view; the bot keeps to one of them.
   # Level 11: the wave after the door ends when the door's one soldier falls.
   # Level 12: soldiers back from the pool walk out of their doors; the bot aims past door frames.
   case "$level" in
-  Level1) cap=5000 ;; Level2) cap=2000 ;; Level3) cap=12000 ;; Level4) cap=6500 ;;
-  Level5) cap=6000 ;; Level6) cap=3500 ;; Level7) cap=4000 ;; Level8) cap=4000 ;;
-  Level9) cap=2000 ;; Level10) cap=4500 ;; Level11) cap=3500 ;; Level12) cap=23000 ;;
+  Level1) cap=5000 ;; Level2) cap=2000 ;; Level3) cap=13000 ;; Level4) cap=9500 ;;
+  Level5) cap=10000 ;; Level6) cap=6500 ;; Level7) cap=4000 ;; Level8) cap=4000 ;;
+  Level9) cap=6000 ;; Level10) cap=4500 ;; Level11) cap=4000 ;; Level12) cap=23000 ;;
   *) fail "no frame cap for $level" ;;
   esac
   summary won --scene "$level" --autoplay --frames "$cap"
