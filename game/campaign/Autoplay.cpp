@@ -370,7 +370,9 @@ void Play(BotState& bot) {
       for (const auto& entry : core->ModelRegistry()) {
         const Models::ArrowModel* arrow = entry->AsArrow();
         if (!arrow || !arrow->IsInUse() || !arrow->Transform() || arrow->Owner == player) continue;
-        const Engine::Vector3 to = eye - arrow->Transform()->Position();
+        // A struck arrow counts where it struck, not where a falling body carries it afterwards.
+        const Engine::Vector3 at = arrow->IsHit() ? arrow->StrikePosition() : arrow->Transform()->Position();
+        const Engine::Vector3 to = eye - at;
         if (glm::length(to) < 12.0f && glm::dot(to, arrow->LastVelocity()) > 0.0f) {
           Press(bot, Engine::KeyCode::C);
           bot.DodgeWait = 1.0f;

@@ -344,7 +344,7 @@ def levels():
         step("tut_slider_wait", "WaitFlowElement", _waitDuration=2),
         step("tut_slider", "TutorialFlowElement", _showPanel=True, _infoKey="Tutorial_Info_Slider",
              _subFlowElement=ref("tut_slider_wait")),
-    ], [cond("fail_never", "FlowCompletedElement")],
+    ], [copy.deepcopy(death)],
         subs=("tut_look_hit", "tut_switch_hit", "tut_dodge_count", "tut_slider_wait"))
 
     # 2: target practice - targets at growing distances, then a score to reach.
@@ -528,8 +528,7 @@ def levels():
                          {"Door": ref("door_f2"), "Types": ["Patrol", "Assassin"]}]),
         step("end12", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave",
              _required=[ref("boss")]),
-    ], [copy.deepcopy(death)], [cond("win_flow12", "FlowCompletedElement")],
-        pools=[(k, 3) for k in kinds[:-1]])
+    ], [copy.deepcopy(death)], pools=[(k, 3) for k in kinds[:-1]])
     return out
 
 
