@@ -1,6 +1,7 @@
 #include "game/ai/WaypointHolder.h"
 
 #include "engine/assets/Reflect.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
 namespace Game::AI {
@@ -25,7 +26,9 @@ WaypointHolder::~WaypointHolder() { std::erase(Awakened(), this); }
 
 WaypointHolder* WaypointHolder::First() {
   for (WaypointHolder* holder : Awakened())
-    if (!holder->IsBeingDestroyed() && holder->GetGameObject()->ActiveInHierarchy()) return holder;
+    if (!holder->IsBeingDestroyed() && holder->GetGameObject()->ActiveInHierarchy() &&
+        holder->GetGameObject()->GetScene() && holder->GetGameObject()->GetScene()->IsRunning())
+      return holder;
   return nullptr;
 }
 

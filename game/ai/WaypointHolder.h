@@ -16,7 +16,8 @@ public:
   WaypointHolder(const WaypointHolder& other) : Behaviour(other), Waypoints(other.Waypoints) {}
   ~WaypointHolder() override;
 
-  // The first holder that has woken, lives and stands in an active object: the one every patrol
+  // The first holder that has woken, lives and stands in an active object of a running scene: the
+  // one every patrol
   // walks (found without searching the scene each time a patrol is made).
   static WaypointHolder* First();
 

@@ -353,7 +353,10 @@ void Play(BotState& bot) {
     return;
   }
   for (auto* map : UI::MapFlowView::Awakened()) {
-    if (map->IsBeingDestroyed() || !map->GetGameObject()->ActiveInHierarchy()) continue;
+    const Engine::GameObject* object = map->GetGameObject();
+    if (map->IsBeingDestroyed() || !object->ActiveInHierarchy() || !object->GetScene() ||
+        !object->GetScene()->IsRunning())
+      continue;
     Engine::Button* next = map->_nextButton.Get();
     if (!next || !next->GetGameObject()->ActiveInHierarchy() || !next->IsInteractable()) continue;
     auto* rect = next->GetGameObject()->GetComponent<Engine::RectTransform>();

@@ -6,9 +6,7 @@
 #include "game/services/TextCase.h"
 
 #include "engine/assets/Reflect.h"
-#include "engine/core/GameObject.h"
 #include "engine/device/Device.h"
-#include "engine/ui/Text.h"
 
 #include <algorithm>
 
@@ -35,20 +33,6 @@ LanguageType& ShownLanguage() {
   return language;
 }
 
-std::string ObjectPath(const Engine::GameObject* go) {
-  std::string path = go ? go->Name : std::string("?");
-  for (const Engine::GameObject* o = go ? go->ParentObject() : nullptr; o != nullptr; o = o->ParentObject())
-    path = o->Name + "/" + path;
-  return path;
-}
-
-// A text that cannot fit its box even at its smallest size names its key and the language.
-void ReportOverflow(const Engine::Text& text) {
-  const std::string key = text.LocalizationKey.empty() ? std::string("(no key)") : text.LocalizationKey;
-  LogWarning("Text \"" + key + "\" in " + LanguageNameText(ShownLanguage()) + " does not fit its box \"" +
-             ObjectPath(text.GetGameObject()) + "\": \"" + text.GetText() + "\"");
-}
-
 } // namespace
 
 void LocalizationManager::SetRunLanguage(LanguageType language) { RunLanguage() = language; }
@@ -57,9 +41,9 @@ LanguageType LocalizationManager::StartLanguage(LanguageType stored) {
   return RunLanguage().value_or(stored);
 }
 
-LocalizationManager::LocalizationManager() : DeviceLanguageName(EngineDeviceLanguage) {
-  Engine::Text::SetOverflowReporter(ReportOverflow);
-}
+LocalizationManager::LocalizationManager() : DeviceLanguageName(EngineDeviceLanguage) {}
+
+LanguageType LocalizationManager::LanguageOnScreen() { return ShownLanguage(); }
 
 LocalizationManager::LocalizationManager(Utils::Localization::Localization tables)
     : Localization(std::move(tables)), DeviceLanguageName(EngineDeviceLanguage), _tablesLoaded(true) {}

@@ -44,6 +44,8 @@ public:
   static void SetRunLanguage(LanguageType language);
   // The language a run starts in: the run's own if set, else `stored`.
   static LanguageType StartLanguage(LanguageType stored);
+  // The language the texts on screen are in (None before the first change).
+  static LanguageType LanguageOnScreen();
 
   // The table in use; none until a ChangeLanguage succeeds.
   const Language* CurrentLanguage() const;

@@ -10,6 +10,26 @@
 
 namespace Utils::Localization {
 
+namespace {
+std::string ObjectPath(const Engine::GameObject* go) {
+  std::string path = go ? go->Name : std::string("?");
+  for (const Engine::GameObject* o = go ? go->ParentObject() : nullptr; o != nullptr; o = o->ParentObject())
+    path = o->Name + "/" + path;
+  return path;
+}
+
+// A text that cannot fit its box even at its smallest size names its key and the language.
+void ReportOverflow(const Engine::Text& text) {
+  const std::string key = text.LocalizationKey.empty() ? std::string("(no key)") : text.LocalizationKey;
+  LogWarning("Text \"" + key + "\" in " + LanguageNameText(LocalizationManager::LanguageOnScreen()) +
+             " does not fit its box \"" + ObjectPath(text.GetGameObject()) + "\": \"" + text.GetText() +
+             "\"");
+}
+
+// Set once at start: every text widget reports through it, localized or not.
+[[maybe_unused]] const bool OverflowReporterSet = (Engine::Text::SetOverflowReporter(ReportOverflow), true);
+} // namespace
+
 void TextLocalizer::Start() {
   _text = GetComponent<Engine::Text>();
   if (!_text) LogWarning("TextLocalizer on \"" + GetGameObject()->Name + "\" has no text widget");
