@@ -17,8 +17,11 @@
 #include "game/core/MessageBus.h"
 #include "game/scenario/Scenario.h"
 #include "game/scenario/ScenarioHooks.h"
+#include "game/scenario/flow/TutorialArrowSwitch.h"
+#include "game/scenario/flow/TutorialFlowElement.h"
 #include "game/services/InterlevelData.h"
 #include "game/ui/hud/MapFlowView.h"
+#include "game/ui/hud/TutorialOverlays.h"
 #include "game/views/ArrowView.h"
 #include "game/views/HumanView.h"
 #include "game/views/TargetViews.h"
@@ -89,6 +92,9 @@ struct BotState {
   float Wait = 0.0f;
   float SwitchWait = 0.0f;
   float DodgeWait = 0.0f;
+  float InfoWait = 0.0f;
+  // The tutorial's lessons, found once per scene (none outside the tutorial).
+  std::vector<Engine::Ref<Game::Scenario::FlowElements::TutorialFlowElement>> Lessons;
   Engine::Vector2 Mouse{640.0f, 360.0f};
   bool MouseKnown = false;
   Engine::KeyCode Held = Engine::KeyCode::None;
@@ -115,8 +121,7 @@ struct BotState {
 };
 
 // The object kept in `cache` while it lives and is active, else a fresh search of the scene.
-template <class T>
-T* Lookup(Engine::Ref<T>& cache) {
+template <class T> T* Lookup(Engine::Ref<T>& cache) {
   if (T* kept = cache.Get(); kept && !kept->IsBeingDestroyed() && kept->GetGameObject()->ActiveInHierarchy())
     return kept;
   T* found = Engine::FindObjectOfType<T>();
@@ -307,17 +312,49 @@ void Correct(BotState& bot, const std::shared_ptr<Models::PlayerModel>& player) 
   bot.Tracking = false;
 }
 
+// The tutorial's lessons that wait for something other than a hit, done as a person reads them off
+// the box: a text to read (Enter), an arrow to switch (E), the view to turn far left (the slider
+// follows it). True while such a lesson is on.
+bool Tutorial(BotState& bot) {
+  namespace FE = Game::Scenario::FlowElements;
+  for (const auto& ref : bot.Lessons) {
+    FE::TutorialFlowElement* lesson = ref.Get();
+    if (!lesson || !lesson->IsActive()) continue;
+    Engine::GameObject* helper = lesson->_showHelper ? lesson->_helper.Get() : nullptr;
+    if (!lesson->_subFlowElement && !helper) {
+      if (bot.InfoWait <= 0.0f) {
+        Press(bot, Engine::KeyCode::Return);
+        bot.InfoWait = 0.3f;
+      }
+      return true;
+    }
+    if (helper && helper->GetComponent<UI::TutorialSlider>()) {
+      bot.Mouse.x -= MaxMove * 0.5f;
+      Engine::InputFeed::MouseMoved(bot.Mouse);
+      return true;
+    }
+    if (dynamic_cast<FE::TutorialArrowSwitch*>(lesson->_subFlowElement.Get())) {
+      if (bot.SwitchWait <= 0.0f) {
+        Press(bot, Engine::KeyCode::E);
+        bot.SwitchWait = 0.5f;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
 void Play(BotState& bot) {
   auto* aim = Lookup(bot.Aim);
   Engine::Camera* camera = Engine::Camera::Main();
   auto player = Player();
   if (!aim || !camera || !player || player->Health() <= 0.0f) return;
-  if (auto* cameras = Lookup(bot.Cameras); cameras && cameras->IsFollowing())
-    return;
+  if (auto* cameras = Lookup(bot.Cameras); cameras && cameras->IsFollowing()) return;
   const float dt = Engine::Time::DeltaTime();
   bot.Wait -= dt;
   bot.SwitchWait -= dt;
   bot.DodgeWait -= dt;
+  bot.InfoWait -= dt;
   const Engine::Vector3 eye = camera->GetTransform()->Position();
   // A hit on the player shakes the view and breaks the draw: aim again once it settles.
   if (player->Health() < bot.LastHealth) bot.Wait = std::max(bot.Wait, 0.6f);
@@ -341,6 +378,7 @@ void Play(BotState& bot) {
     bot.MouseDown = true;
     return;
   }
+  if (Tutorial(bot)) return;
   // Duck under an enemy arrow that is close and coming this way.
   if (aim->DodgeEnabled() && bot.DodgeWait <= 0.0f)
     if (Game::Core::GameCore* core = Game::Core::GameCore::Instance())
@@ -382,6 +420,12 @@ void Play(BotState& bot) {
   }
 
   Engine::Vector3 point = AimPoint(*bot.Target) + bot.AimOffset;
+  if (bot.Mode == Autoplay::Mode::Heads && dynamic_cast<Views::HumanView*>(bot.Target->View()) &&
+      glm::distance(eye, point) > Game::Aim::Bow::FollowDistance + 2.0f)
+    if (auto* head = bot.Target->View()
+                         ->GetGameObject()
+                         ->GetComponentInChildren<ViewHelpers::FollowDestructibleElement>())
+      point = head->GetTransform()->Position();
   // The bow's own launch impulse over the arrow's mass: the speed the preview tube assumes.
   auto* bow = Lookup(bot.BowObject);
   const float speed = (bow ? bow->_force : 30.0f) / MassOf(arrow ? arrow->PoolableType : kind);
@@ -449,6 +493,9 @@ void Frame() {
     bot.Tracking = false;
     bot.HeadingFix = bot.PitchFix = 0.0f;
     bot.EndedAt = -1.0;
+    bot.Lessons.clear();
+    for (auto* lesson : Engine::FindObjectsOfType<Game::Scenario::FlowElements::TutorialFlowElement>())
+      bot.Lessons.emplace_back(lesson);
     Subscribe(bot);
   }
   auto* scenario = Lookup(bot.ScenarioObject);
@@ -460,7 +507,7 @@ void Frame() {
     if (now - bot.EndedAt >= EndDelay - 1e-4) Engine::Application::Quit();
     return;
   }
-  if (bot.Mode == Autoplay::Mode::Play) Play(bot);
+  if (bot.Mode == Autoplay::Mode::Play || bot.Mode == Autoplay::Mode::Heads) Play(bot);
 }
 
 } // namespace
@@ -479,6 +526,7 @@ Autoplay::Mode Autoplay::CurrentMode() { return Bot().Mode; }
 Autoplay::Mode Autoplay::ModeFromName(const std::string& name) {
   if (name == "play") return Mode::Play;
   if (name == "idle") return Mode::Idle;
+  if (name == "heads") return Mode::Heads;
   return Mode::Off;
 }
 

@@ -3,6 +3,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/MessageBus.h"
 #include "game/scenario/FlowEvents.h"
+#include "game/scenario/ScenarioEvents.h"
 
 #include "engine/assets/Reflect.h"
 
@@ -10,21 +11,15 @@ namespace Game::Scenario::FlowElements {
 
 void TutorialFlowElement::Play() {
   _isActive = true;
-  if (ScenarioFlowElement* sub = _subFlowElement.Get()) {
-    _subFlowActive = true;
-    sub->Play();
-    // Attached after Play: a sub-step that completes inside its own Play is not noticed.
-    sub->OnComplete
-        .Subscribe([this] {
-          _subFlowActive = false;
-          Pass();
-        })
-        .AddTo(_subscriptions);
-  } else {
-    _subFlowActive = false;
-  }
   Core::MessageBus::OnEvent<TutorialPassEvent>()
       .Subscribe([this](const TutorialPassEvent&) { Pass(); })
+      .AddTo(_subscriptions);
+  // The level's end closes the lesson's overlay with it: nothing of the tutorial stays under the
+  // end panel.
+  Core::MessageBus::OnEvent<ScenarioFinishedEvent>()
+      .Subscribe([this](const ScenarioFinishedEvent&) {
+        if (_showHelper && _helper) _helper->SetActive(false);
+      })
       .AddTo(_subscriptions);
   if (_showPanel) {
     Core::MessageBus::Publish(InfoEvent(_infoKey));
@@ -32,6 +27,20 @@ void TutorialFlowElement::Play() {
       audio->Play2DAudio(Audio::ClipType::Paper, 1.0f);
   }
   if (_showHelper && _helper) _helper->SetActive(true);
+  if (ScenarioFlowElement* sub = _subFlowElement.Get()) {
+    _subFlowActive = true;
+    // Attached before Play, so a sub-step that is already done when it starts (a vase broken
+    // during an earlier lesson) completes this lesson too.
+    sub->OnComplete
+        .Subscribe([this] {
+          _subFlowActive = false;
+          Pass();
+        })
+        .AddTo(_subscriptions);
+    sub->Play();
+  } else {
+    _subFlowActive = false;
+  }
 }
 
 void TutorialFlowElement::Pass() {
