@@ -8,8 +8,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string_view>
+#include <unistd.h>
 
 namespace App {
 
@@ -35,6 +38,26 @@ std::string CheckWindow(std::string& text) {
   if (!ParseWindowSize(text, width, height))
     return "takes WIDTHxHEIGHT in pixels, each from " + std::to_string(MinWindowSide) + " to " +
            std::to_string(MaxWindowSide) + " (for example 844x390), not " + text;
+  return {};
+}
+
+// The data directory must be a directory the game can write to; made when it does not exist yet.
+// The reason when it cannot be used.
+std::string CheckDataDirectory(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (fs::exists(status) && !fs::is_directory(status)) return path + " is a file, not a directory";
+  if (!fs::exists(status)) {
+    fs::create_directories(path, error);
+    if (error) return path + " cannot be created: " + error.message();
+  }
+  // Writing is the only sure test (permissions, a read-only mount, a full disk all say no).
+  std::string probe = (fs::path(path) / ".quiver-write-test-XXXXXX").string();
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return path + " cannot be written to: " + std::strerror(errno);
+  ::close(fd);
+  ::unlink(probe.c_str());
   return {};
 }
 
@@ -115,8 +138,16 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
     std::cout << e.what() << "\n";
     return 0;
   } catch (const CLI::ParseError& e) {
-    std::cerr << "quiver: " << e.what() << "\n\n" << cli.help();
+    // The reason and where to look; the whole help would bury the one line that matters.
+    std::cerr << "quiver: " << e.what() << "\n"
+              << "Run 'quiver --help' for the rest of the options.\n";
     return 2;
+  }
+  if (!options.DataDir.empty()) {
+    if (const std::string problem = CheckDataDirectory(options.DataDir); !problem.empty()) {
+      std::cerr << "quiver: --data-dir: " << problem << "\n";
+      return 2;
+    }
   }
   if (!window.empty()) ParseWindowSize(window, options.WindowWidth, options.WindowHeight);
   // A bare --autoplay plays.

@@ -12,20 +12,22 @@
 #include "engine/core/Time.h"
 #include "engine/device/Platform.h"
 #include "engine/device/Screen.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/math/Random.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
-#include "game/core/Entry.h"
-#include "game/platform/AnalyticsPlatform.h"
 #include "engine/ui/UiDump.h"
-#include "engine/input/InputRecorder.h"
 #include "game/campaign/Autoplay.h"
 #include "game/campaign/LevelValidator.h"
+#include "game/core/Entry.h"
+#include "game/core/LevelDataErrors.h"
+#include "game/platform/AnalyticsPlatform.h"
 #include "game/services/DataReports.h"
 #include "game/services/SceneLoader.h"
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -100,6 +102,29 @@ void ReportMenuReady() {
   });
 }
 
+// Ctrl-C and SIGTERM end the run after the frame in progress, so that no save is cut off and
+// the summary is printed; a second one ends it at once.
+std::atomic<int> g_stopSignal{0};
+
+void OnStopSignal(int sig) {
+  g_stopSignal = sig;
+  std::signal(sig, SIG_DFL);
+}
+
+void EndOnStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = &OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  for (int sig : {SIGINT, SIGTERM}) sigaction(sig, &action, nullptr);
+  Engine::Application::RegisterSystem(Engine::FramePhase::Draw, 3000, [] {
+    static bool told = false;
+    if (g_stopSignal == 0 || told) return;
+    told = true;
+    Engine::Log::Info("{} received: ending after this frame", g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM");
+    Engine::Application::Quit();
+  });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -149,6 +174,8 @@ int main(int argc, char** argv) {
   platform.Height = options.WindowHeight;
   platform.InputScript = options.Input;
   if (!Engine::Platform::Start(platform)) return 2;
+  // After the platform, whose window library would otherwise turn these into a quit of its own.
+  EndOnStopSignals();
   if (options.FullScreen) Engine::Screen::SetFullScreen(true);
   if (options.NoInterface) Engine::Renderer::SetInterfaceShown(false);
   if (options.FixedDelta > 0.0) Engine::SceneManager::SetWaitForBackgroundReads(true);
@@ -190,6 +217,8 @@ int main(int argc, char** argv) {
   // Window runs too: what a run did is worth a line however it was watched.
   Engine::InputRecorder::Stop();
   PrintSummary(frames);
+  // A level that logged a fault of its data fails the headless run, so CI and designers see it.
+  if (Engine::Platform::IsHeadless() && Game::Core::LevelDataErrors::Count() > 0) exitCode = 1;
   Services::Analytics::AnalyticsPlatform::Shutdown();
   Engine::Application::Shutdown();
   Engine::Platform::Stop();

@@ -14,6 +14,7 @@ since other work on the machine slows every figure down.
 import argparse
 import datetime
 import json
+import math
 import os
 import shutil
 import statistics
@@ -87,21 +88,50 @@ def main():
     n = max(1, args.samples)
     rows = []  # (figure, goal, measured, met, note)
 
-    # The heaviest frame.
+    # The heaviest frame, and how the battle's frame grows with its size.
     battle = None
     if args.battle_json and os.path.exists(args.battle_json):
         with open(args.battle_json) as f:
-            battle = [b for b in json.load(f)["benchmarks"] if b["name"].startswith("BM_FinalBattleFrameAtPeak")]
+            battle = [b for b in json.load(f)["benchmarks"] if b["name"].startswith("BM_BattleFrame/")]
     if not battle:
-        battle = benchmark_json(os.path.join(bins, "bench_finalbattle"), "BM_FinalBattleFrameAtPeak")
-    b = battle[0]
+        battle = benchmark_json(os.path.join(bins, "bench_finalbattle"), "BM_BattleFrame/")
+    sizes = []
+    for entry in battle:
+        parts = entry["name"].split("/")
+        sizes.append((int(parts[1]), int(parts[2]), entry))
+    sizes.sort(key=lambda s: s[0] + s[1])
+    print()
+    print("Battle frame by size (load %s)" % load())
+    print("%-9s | %-8s | %-8s | %-10s | %-7s | %-8s | %-9s | %s"
+          % ("soldiers", "arrows", "median", "p95", "allocs", "moving", "arrow KB", "growth from the first"))
+    first = sizes[0] if sizes else None
+    for soldiers, arrows, entry in sizes:
+        growth = ""
+        if first and entry is not first[2]:
+            ratio = entry["median_ms"] / max(first[2]["median_ms"], 1e-9)
+            work = float(soldiers + arrows) / (first[0] + first[1])
+            exponent = math.log(ratio) / math.log(work) if work > 1 and ratio > 0 else float("nan")
+            growth = "%.1fx for %.1fx the work (exponent %.2f)" % (ratio, work, exponent)
+        print("%-9d | %-8d | %-8.3f | %-10.3f | %-7.3f | %-8.1f | %-9.1f | %s"
+              % (soldiers, arrows, entry["median_ms"], entry["p95_ms"], entry["allocs_per_frame"],
+                 entry["moving_soldiers"], entry["pooled_arrow_kb"], growth))
+    b = sizes[0][2]
     rows.append(("heaviest frame: %s at 30 soldiers, 60 arrows, preview, HUD (null renderer)" % HEAVIEST_LEVEL,
-                 "<= 1.5 ms median, 0 allocations per frame once warm",
+                 "<= 0.25 ms median, 0 allocations per frame once warm",
                  "%.3f ms median (p95 %.3f), %.3f allocations per frame (%d of %d frames allocate)"
-                 % (b["median_ms"], b["p95_ms"], b["allocs/frame"], b["frames_allocating"], b["iterations"]),
-                 b["median_ms"] <= 1.5 and b["allocs/frame"] == 0,
-                 "soldiers %.0f, arrows %.0f, preview %.0f%% of frames, load %s"
-                 % (b["soldiers"], b["arrows_in_flight"], 100 * b["preview_frames"], load())))
+                 % (b["median_ms"], b["p95_ms"], b["allocs_per_frame"], b["frames_allocating"], b["iterations"]),
+                 b["median_ms"] <= 0.25 and b["allocs_per_frame"] == 0,
+                 "soldiers %.0f (%.0f moving), arrows %.0f, preview %.0f%% of frames, load %s"
+                 % (b["soldiers"], b["moving_soldiers"], b["arrows_in_flight"], 100 * b["preview_frames"], load())))
+    if len(sizes) > 1:
+        big = sizes[-1]
+        ratio = big[2]["median_ms"] / max(b["median_ms"], 1e-9)
+        rows.append(("battle frame at %d soldiers, %d arrows" % (big[0], big[1]),
+                     "<= 4 ms median, <= 15x the 30/60 frame",
+                     "%.3f ms median, %.1fx the 30/60 frame" % (big[2]["median_ms"], ratio),
+                     big[2]["median_ms"] <= 4 and ratio <= 15, "load %s" % load()))
+    rows.append(("memory per pooled arrow", "<= 64 KB", "%.1f KB" % b["pooled_arrow_kb"],
+                 b["pooled_arrow_kb"] <= 64, "heap growth over 100 arrows"))
 
     # Headless speed: the player stands still (--autoplay idle, which also ends the run 3 s after
     # the level is lost); the same run with one frame gives the boot and load to take away. Game

@@ -35,9 +35,14 @@ void SetUpOnce() {
   ::unsetenv("QUIVER_PROFILE_KEY");
   ::unsetenv("QUIVER_PROFILE_IV");
 
-  char pattern[] = "/tmp/quiver-fuzz-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr) Fail("no temporary data directory");
-  DataDirectory() = pattern;
+  // In memory where the system has it: the targets that write files (the outbox syncs every
+  // rewrite) run at the speed of their parsing, not of the disk.
+  char memory[] = "/dev/shm/quiver-fuzz-XXXXXX";
+  char disk[] = "/tmp/quiver-fuzz-XXXXXX";
+  const char* made = ::mkdtemp(memory);
+  if (made == nullptr) made = ::mkdtemp(disk);
+  if (made == nullptr) Fail("no temporary data directory");
+  DataDirectory() = made;
   Engine::Paths::SetPersistentDataPath(DataDirectory());
   std::atexit(RemoveDataDirectory);
 

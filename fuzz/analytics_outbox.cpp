@@ -15,9 +15,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Fuzz::SetUpOnce();
-  const std::filesystem::path directory = std::filesystem::path(Engine::Paths::PersistentDataPath()) / "outbox";
-  std::filesystem::remove_all(directory);
-  std::filesystem::create_directories(directory);
+  // The data directory is memory-backed (FuzzSupport); only the outbox's own files are renewed.
+  static const std::filesystem::path directory = [] {
+    std::filesystem::path made = std::filesystem::path(Engine::Paths::PersistentDataPath()) / "outbox";
+    std::filesystem::create_directories(made);
+    return made;
+  }();
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    std::filesystem::remove(entry.path());
   {
     std::ofstream out(directory / Services::Analytics::AnalyticsOutbox::FileName, std::ios::binary);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -1,11 +1,14 @@
 #include "engine/assets/ReadContext.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RunStats.h"
 
 namespace Engine {
 
 void ReadContext::Error(const std::string& message) {
   ++Errors;
+  // Counted for the run's summary: a headless run whose data did not read cleanly fails.
+  RunStats::Add(ErrorCounterName);
   std::string where = File;
   if (!ObjectName.empty()) where += ": object \"" + ObjectName + "\"";
   if (!FieldName.empty()) where += (ObjectName.empty() ? ": field \"" : ", field \"") + FieldName + "\"";
@@ -26,8 +29,10 @@ void ReadContext::ResolveReferences() {
     ScopedName object(ObjectName, p.ObjectName);
     ScopedName field(FieldName, p.FieldName);
     auto it = _ids.find(p.Id);
-    if (it == _ids.end()) Error("dangling reference to \"" + p.Id + "\"");
-    else if (!p.Assign(it->second)) Error("reference \"" + p.Id + "\" points at an object of the wrong kind");
+    if (it == _ids.end())
+      Error("dangling reference to \"" + p.Id + "\"");
+    else if (!p.Assign(it->second))
+      Error("reference \"" + p.Id + "\" points at an object of the wrong kind");
   }
   _pending.clear();
 }

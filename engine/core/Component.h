@@ -11,6 +11,7 @@ namespace Engine {
 class GameObject;
 class Transform;
 class Collider;
+class Rigidbody;
 struct Collision;
 
 class Component : public Object {
@@ -37,6 +38,10 @@ public:
 
   template <class T>
   T* GetComponent() const;
+
+  // The physics scene's own kind checks (no type lookups while it links colliders to bodies).
+  virtual Collider* AsCollider() { return nullptr; }
+  virtual Rigidbody* AsRigidbody() { return nullptr; }
 
   // Hooks.
   virtual void Awake() {}

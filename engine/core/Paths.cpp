@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 
 namespace Engine {
 
@@ -25,7 +26,14 @@ std::string Paths::PersistentDataPath() {
   std::string path = Override().empty() ? DefaultPath() : Override();
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
-  if (ec) Log::Error("The data directory \"{}\" cannot be created: {}", path, ec.message());
+  // Once per directory: every save asks for it, and one line says all there is to say.
+  static std::mutex mutex; // asked from the analytics threads too
+  static std::string reported;
+  std::lock_guard lock(mutex);
+  if (ec && reported != path) {
+    reported = path;
+    Log::Error("The data directory \"{}\" cannot be created: {}", path, ec.message());
+  }
   return path;
 }
 

@@ -54,8 +54,10 @@ HttpResponse HttpClient::Post(const Request& request) {
   const CURLcode rc = curl_easy_perform(curl);
   if (rc == CURLE_OK)
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.Status);
-  else
+  else {
     response.Error = curl_easy_strerror(rc);
+    response.TimedOut = rc == CURLE_OPERATION_TIMEDOUT;
+  }
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);
   return response;

@@ -11,6 +11,8 @@ struct HttpResponse {
   long Status = 0;
   std::string Body;
   std::string Error;
+  // No answer within the request's time limit (the server may still be working on it).
+  bool TimedOut = false;
 
   bool Accepted() const { return Status >= 200 && Status < 300; }
 };

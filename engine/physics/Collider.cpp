@@ -11,7 +11,7 @@ Collider::Collider() : _state(std::make_unique<ColliderState>()) {}
 
 Collider::Collider(const Collider& other)
     : Behaviour(other), IsTrigger(other.IsTrigger), Friction(other.Friction), Bounciness(other.Bounciness),
-      _state(std::make_unique<ColliderState>()) {}
+      Material(other.Material), _state(std::make_unique<ColliderState>()) {}
 
 Collider::~Collider() {
   if (_state->Registered)
@@ -40,7 +40,7 @@ void Collider::OnDisable() {
 
 void Collider::OnTransformParentChanged() {
   if (_state->Registered)
-    if (PhysicsWorld* world = PhysicsWorld::Current()) world->MarkStructureDirty();
+    if (PhysicsWorld* world = PhysicsWorld::Current()) world->MarkPending(this);
 }
 
 GameObject* Collision::OtherObject() const { return Other ? Other->GetGameObject() : nullptr; }

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/Bounds.h"
+#include "engine/physics/SurfaceMaterial.h"
 
 #include <array>
 #include <cstdint>
@@ -36,6 +37,8 @@ public:
   // Friction and bounciness (0..1) of the surface; a contact uses the mean of both colliders.
   float Friction = 0.6f;
   float Bounciness = 0.0f;
+  // What the surface is made of (impact effects, glancing arrows).
+  SurfaceMaterial Material = SurfaceMaterial::Earth;
 
   // The nearest active body on this object or its ancestors; none for a static collider.
   Rigidbody* AttachedRigidbody() const;
@@ -46,6 +49,7 @@ public:
   void OnEnable() override;
   void OnDisable() override;
   void OnTransformParentChanged() override;
+  Collider* AsCollider() override { return this; }
 
 protected:
   friend class PhysicsWorld;

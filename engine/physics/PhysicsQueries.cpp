@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RagdollWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,7 @@ bool Accepts(const Collider* c, const QueryFilter& f) {
 // Bodies hold children on several layers; those are checked per hit.
 bool MayPass(const btBroadphaseProxy* proxy, const QueryFilter& f) {
   const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (RagdollWorld::IsPart(object)) return false;
   return PhysicsWorld::IsBodyObject(object) ||
          Accepts(static_cast<const Collider*>(object->getUserPointer()), f);
 }

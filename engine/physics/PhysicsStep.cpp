@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RagdollWorld.h"
 
 #include <algorithm>
 #include <tuple>
@@ -71,6 +72,7 @@ void PhysicsWorld::Step(float dt) {
   _world->stepSimulation(dt, 0, dt);
   SweepFastBodies();
   WriteBack();
+  RagdollWorld::AfterStep();
   GatherContacts();
   Sync();
   Dispatch();

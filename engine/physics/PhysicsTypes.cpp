@@ -12,6 +12,11 @@ QUIVER_ENUM(Engine::ForceMode, "Engine.ForceMode", {"Force", Engine::ForceMode::
 QUIVER_ENUM(Engine::CapsuleAxis, "Engine.CapsuleAxis", {"X", Engine::CapsuleAxis::X},
             {"Y", Engine::CapsuleAxis::Y}, {"Z", Engine::CapsuleAxis::Z});
 
+QUIVER_ENUM(Engine::SurfaceMaterial, "Engine.SurfaceMaterial", {"Earth", Engine::SurfaceMaterial::Earth},
+            {"Wood", Engine::SurfaceMaterial::Wood}, {"Stone", Engine::SurfaceMaterial::Stone},
+            {"Metal", Engine::SurfaceMaterial::Metal}, {"Flesh", Engine::SurfaceMaterial::Flesh},
+            {"Cloth", Engine::SurfaceMaterial::Cloth});
+
 QUIVER_TYPE(Engine::Rigidbody, "Engine.Rigidbody") {
   type.Base<Engine::Component>();
   type.Field("Mass", &Engine::Rigidbody::Mass);
@@ -30,6 +35,7 @@ QUIVER_TYPE(Engine::Collider, "Engine.Collider") {
   type.Field("IsTrigger", &Engine::Collider::IsTrigger);
   type.Field("Friction", &Engine::Collider::Friction);
   type.Field("Bounciness", &Engine::Collider::Bounciness);
+  type.Field("Material", &Engine::Collider::Material);
 }
 
 QUIVER_TYPE(Engine::BoxCollider, "Engine.BoxCollider") {

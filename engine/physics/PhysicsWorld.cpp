@@ -5,6 +5,7 @@
 #include "engine/core/RunStats.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/RagdollWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -33,6 +34,7 @@ struct ObjectInfo {
 };
 
 ObjectInfo InfoOf(const btCollisionObject* object) {
+  if (RagdollWorld::IsPart(object)) return {nullptr, nullptr, false, true};
   if (object->getUserIndex() == kBodyTag) {
     auto* body = static_cast<Rigidbody*>(object->getUserPointer());
     return {nullptr, body, false, !PhysicsWorld::StateOf(body).Kinematic};
@@ -45,6 +47,7 @@ ObjectInfo InfoOf(const btCollisionObject* object) {
 // Contacts need a dynamic body on one side, trigger reports any body; nothing of one body meets
 // itself; the layer matrix has the last word (per child shape for compounds, see below).
 bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) {
+  if (RagdollWorld::IsPart(a) || RagdollWorld::IsPart(b)) return RagdollWorld::PairAllowed(a, b, true);
   const ObjectInfo ia = InfoOf(a), ib = InfoOf(b);
   if (ia.Body && ia.Body == ib.Body) return false;
   if (ia.Trigger || ib.Trigger) {
@@ -67,6 +70,9 @@ public:
 class BroadphaseFilter final : public btOverlapFilterCallback {
 public:
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    if (RagdollWorld::IsPart(o0) || RagdollWorld::IsPart(o1)) return RagdollWorld::PairAllowed(o0, o1, false);
     const ObjectInfo a = InfoOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
     const ObjectInfo b = InfoOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
     if (!a.Body && !b.Body) return false;
@@ -127,9 +133,11 @@ PhysicsWorld::PhysicsWorld() {
   gCalculateCombinedFrictionCallback = MeanFriction;
   gCalculateCombinedRestitutionCallback = MeanRestitution;
   _receiverScratch.reserve(8);
+  _pending.reserve(256);
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  RagdollWorld::WorldDestroyed(_world.get());
   for (Collider* c : _colliders) {
     Unplace(c);
     ColliderState& s = StateOf(c);
@@ -153,16 +161,17 @@ void PhysicsWorld::AddCollider(Collider* collider) {
   s.Registered = true;
   s.ListIndex = static_cast<int>(_colliders.size());
   _colliders.push_back(collider);
-  _structureDirty = true;
+  MarkPending(collider);
 }
 
 void PhysicsWorld::RemoveCollider(Collider* collider, bool notify) {
   ColliderState& s = StateOf(collider);
   if (!s.Registered) return;
   Unplace(collider);
+  Unpend(collider);
+  Attach(collider, nullptr);
   s.Built.Reset();
   s.HasShapeKey = false;
-  s.Attached = nullptr;
   s.Version = ~0ull;
   Collider* last = _colliders.back();
   _colliders[s.ListIndex] = last;
@@ -179,23 +188,26 @@ void PhysicsWorld::AddBody(Rigidbody* body) {
   s.Registered = true;
   s.ListIndex = static_cast<int>(_bodies.size());
   _bodies.push_back(body);
-  _structureDirty = true;
+  // The colliders on and below the body that are already in the scene now ride on it.
+  PendSubtree(body->GetTransform(), body);
   RunStats::Set("bodies", static_cast<int64_t>(_bodies.size()));
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* body) {
   BodyState& s = StateOf(body);
   if (!s.Registered) return;
-  for (Collider* c : _colliders) {
+  // Its riders look for a body further up (or stand alone) at the next sync.
+  while (!s.Riders.empty()) {
+    Collider* c = s.Riders.back();
     ColliderState& cs = StateOf(c);
-    if (cs.Attached != body) continue;
     if (cs.Placement == ColliderPlacement::Child) {
       cs.Placement = ColliderPlacement::None;
       cs.ChildIndex = -1;
     } else {
       Unplace(c);
     }
-    cs.Attached = nullptr;
+    Attach(c, nullptr);
+    MarkPending(c);
   }
   if (s.InWorld) _world->removeRigidBody(s.Body.get());
   s.Body.reset();
@@ -208,8 +220,61 @@ void PhysicsWorld::RemoveBody(Rigidbody* body) {
   _bodies.pop_back();
   s.Registered = false;
   s.ListIndex = -1;
-  _structureDirty = true;
   RunStats::Set("bodies", static_cast<int64_t>(_bodies.size()));
+}
+
+void PhysicsWorld::MarkPending(Collider* collider) {
+  ColliderState& s = StateOf(collider);
+  if (!s.Registered || s.PendingIndex >= 0) return;
+  s.PendingIndex = static_cast<int>(_pending.size());
+  _pending.push_back(collider);
+}
+
+void PhysicsWorld::Unpend(Collider* collider) {
+  ColliderState& s = StateOf(collider);
+  if (s.PendingIndex < 0) return;
+  Collider* last = _pending.back();
+  _pending[static_cast<size_t>(s.PendingIndex)] = last;
+  StateOf(last).PendingIndex = s.PendingIndex;
+  _pending.pop_back();
+  s.PendingIndex = -1;
+}
+
+void PhysicsWorld::BodyReparented(Rigidbody* body) {
+  BodyState& s = StateOf(body);
+  if (!s.Registered) return;
+  for (Collider* c : s.Riders) MarkPending(c);
+}
+
+// Registered colliders on the object and below it, down to (not into) another registered body.
+void PhysicsWorld::PendSubtree(const Transform* transform, const Rigidbody* body) {
+  const GameObject* object = transform->GetGameObject();
+  for (const auto& component : object->Components()) {
+    Component* c = component.get();
+    if (Rigidbody* other = c->AsRigidbody(); other && other != body && StateOf(other).Registered) return;
+  }
+  for (const auto& component : object->Components())
+    if (Collider* collider = component->AsCollider()) MarkPending(collider);
+  for (const Transform* child : transform->Children()) PendSubtree(child, body);
+}
+
+void PhysicsWorld::Attach(Collider* collider, Rigidbody* body) {
+  ColliderState& s = StateOf(collider);
+  if (s.Attached == body) return;
+  if (s.Attached) {
+    std::vector<Collider*>& riders = StateOf(s.Attached).Riders;
+    Collider* last = riders.back();
+    riders[static_cast<size_t>(s.RiderIndex)] = last;
+    StateOf(last).RiderIndex = s.RiderIndex;
+    riders.pop_back();
+    s.RiderIndex = -1;
+  }
+  s.Attached = body;
+  if (body) {
+    std::vector<Collider*>& riders = StateOf(body).Riders;
+    s.RiderIndex = static_cast<int>(riders.size());
+    riders.push_back(collider);
+  }
 }
 
 // ---- structure -------------------------------------------------------------------------------
@@ -217,8 +282,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* body) {
 Rigidbody* PhysicsWorld::FindBody(const Collider* collider) const {
   for (const Transform* t = collider->GetTransform(); t; t = t->Parent())
     for (const auto& component : t->GetGameObject()->Components())
-      if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && StateOf(body).Registered)
-        return body;
+      if (Rigidbody* body = component->AsRigidbody(); body && StateOf(body).Registered) return body;
   return nullptr;
 }
 
@@ -234,10 +298,16 @@ void PhysicsWorld::BuildShape(Collider* collider) {
 }
 
 void PhysicsWorld::SyncStructure() {
-  if (!_structureDirty) return;
-  _structureDirty = false;
-  for (Collider* c : _colliders) {
+  if (_pending.empty()) return;
+  // In the order the colliders joined the scene, so that a body's children (and with them the
+  // first child's surface values) keep the same order however the changes came in.
+  std::sort(_pending.begin(), _pending.end(),
+            [](const Collider* a, const Collider* b) { return StateOf(a).ListIndex < StateOf(b).ListIndex; });
+  // Placing builds shapes and bodies only; nothing here adds to the list.
+  for (size_t i = 0; i < _pending.size(); ++i) {
+    Collider* c = _pending[i];
     ColliderState& s = StateOf(c);
+    s.PendingIndex = -1;
     if (!s.HasShapeKey) BuildShape(c);
     Rigidbody* body = FindBody(c);
     ColliderPlacement want = ColliderPlacement::None;
@@ -246,9 +316,10 @@ void PhysicsWorld::SyncStructure() {
           body && !s.Trigger && !c->IsStaticMesh() ? ColliderPlacement::Child : ColliderPlacement::Standalone;
     if (want == s.Placement && body == s.Attached) continue;
     Unplace(c);
-    s.Attached = body;
+    Attach(c, body);
     Place(c);
   }
+  _pending.clear();
 }
 
 btTransform PhysicsWorld::ChildLocalPose(const Collider* collider, const Rigidbody* body) const {
@@ -441,7 +512,7 @@ void PhysicsWorld::Sync() {
         Unplace(c);
         s.Built.Reset();
         s.HasShapeKey = false;
-        _structureDirty = true;
+        MarkPending(c);
         continue;
       }
     }
@@ -481,6 +552,7 @@ void PhysicsWorld::Sync() {
 // ---- lookups ---------------------------------------------------------------------------------
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {
+  if (RagdollWorld::IsPart(object)) return nullptr;
   if (object->getUserIndex() == kBodyTag) {
     const BodyState& s = StateOf(static_cast<const Rigidbody*>(object->getUserPointer()));
     if (s.Children.empty()) return nullptr;

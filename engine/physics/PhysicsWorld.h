@@ -3,6 +3,10 @@
 // mirrors enabled colliders and bodies into it, steps it with the engine's drag rule, sweeps fast
 // bodies, and turns contact manifolds into collision and trigger callbacks. Internal to
 // engine/physics.
+//
+// The structure (which body each collider rides on, and how it is placed) is kept incrementally:
+// a collider that joins, leaves, is reparented or whose body comes or goes is put on a pending
+// list, and only the pending colliders are placed again; each collider keeps a link to its body.
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -45,6 +49,9 @@ struct ColliderState {
   std::unique_ptr<btCollisionObject> Object;
   // Nearest registered body, also for standalone colliders that ride on one.
   Rigidbody* Attached = nullptr;
+  // Index in the attached body's riders, and in the world's pending list.
+  int RiderIndex = -1;
+  int PendingIndex = -1;
   int ChildIndex = -1;
   btTransform ChildLocal = btTransform::getIdentity();
   uint64_t Version = ~0ull;
@@ -56,6 +63,8 @@ struct BodyState {
   std::unique_ptr<btCompoundShape> Compound;
   std::unique_ptr<btRigidBody> Body;
   std::vector<Collider*> Children;
+  // Every collider whose nearest body this is (children and standalone ones alike).
+  std::vector<Collider*> Riders;
   bool InWorld = false;
   bool Kinematic = false;
   bool FreezeRotation = false;
@@ -86,13 +95,20 @@ public:
   void RemoveCollider(Collider* collider, bool notify = true);
   void AddBody(Rigidbody* body);
   void RemoveBody(Rigidbody* body);
-  void MarkStructureDirty() { _structureDirty = true; }
+  // The collider is placed again at the next structural sync (its body may have changed).
+  void MarkPending(Collider* collider);
+  // The colliders riding on the body look for their body again.
+  void BodyReparented(Rigidbody* body);
 
   void Sync();
-  // Structural changes only (colliders and bodies that joined or changed owner).
+  // Structural changes only: places the pending colliders (those that joined or changed owner).
   void SyncStructure();
+  // Colliders waiting for the next structural sync.
+  int PendingCount() const { return static_cast<int>(_pending.size()); }
   void Step(float dt);
   int BodyCount() const { return static_cast<int>(_bodies.size()); }
+  // The Bullet world, for the physics facilities that keep bodies of their own (ragdolls).
+  btDiscreteDynamicsWorld* BulletWorld() { return _world.get(); }
 
   // Queries (Physics API).
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t mask,
@@ -140,6 +156,9 @@ private:
 
   // Structure.
   Rigidbody* FindBody(const Collider* collider) const;
+  void Attach(Collider* collider, Rigidbody* body);
+  void Unpend(Collider* collider);
+  void PendSubtree(const Transform* transform, const Rigidbody* body);
   void BuildShape(Collider* collider);
   void Place(Collider* collider);
   void Unplace(Collider* collider);
@@ -170,7 +189,7 @@ private:
 
   std::vector<Collider*> _colliders;
   std::vector<Rigidbody*> _bodies;
-  bool _structureDirty = false;
+  std::vector<Collider*> _pending;
   bool _stepping = false;
 
   std::vector<ContactRecord> _records;

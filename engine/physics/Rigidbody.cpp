@@ -63,7 +63,7 @@ void Rigidbody::OnDisable() {
 
 void Rigidbody::OnTransformParentChanged() {
   if (_state->Registered)
-    if (PhysicsWorld* world = PhysicsWorld::Current()) world->MarkStructureDirty();
+    if (PhysicsWorld* world = PhysicsWorld::Current()) world->BodyReparented(this);
 }
 
 } // namespace Engine

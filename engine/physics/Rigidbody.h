@@ -52,6 +52,7 @@ public:
   void OnEnable() override;
   void OnDisable() override;
   void OnTransformParentChanged() override;
+  Rigidbody* AsRigidbody() override { return this; }
 
 private:
   friend class PhysicsWorld;

@@ -24,6 +24,7 @@ public:
   AgentBase(const AgentBase&) = delete;
   AgentBase& operator=(const AgentBase&) = delete;
   ~AgentBase() override = default;
+  bool IsDriven() const final { return true; }
 
   // Builds the actions for the model from their names and activates the agent.
   virtual void Init(Models::ModelBase* model, const std::vector<std::string>& actions) = 0;

@@ -1,5 +1,6 @@
 #include "game/ai/AttackAction.h"
 
+#include "game/ai/UnitIndex.h"
 #include "game/ai/UnitNavigation.h"
 #include "game/ai/UnitQueries.h"
 #include "game/combat/DestructibleModel.h"
@@ -43,7 +44,38 @@ void AttackAction::GetClosestEnemy(const Models::ModelBase* model, bool checkNav
   closestDestructibleModel = nullptr;
   const Engine::Vector3 position = UnitQueries::Position(model);
   const auto& registry = UnitQueries::Registry();
+  const UnitIndex& index = UnitIndex::Shared();
+  const bool indexed = index.Covers(registry);
   if (!checkNavmesh) {
+    if (indexed) {
+      // Ring by ring outwards, until no unit further out can be nearer than the nearest found.
+      uint32_t closestOrder = std::numeric_limits<uint32_t>::max();
+      for (size_t i = index.Built(); i < registry.size(); ++i) {
+        Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, registry[i].get());
+        if (!enemy) continue;
+        const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
+        if (distance < closestDist) {
+          closestDist = distance;
+          closestOrder = static_cast<uint32_t>(i);
+          closestDestructibleModel = enemy;
+        }
+      }
+      for (int ring = 0;; ++ring) {
+        if (closestDestructibleModel && index.RingReach(ring - 1) > closestDist) break;
+        const bool more = index.ForEachInRing(position.x, position.z, ring, [&](const UnitIndex::Entry& e) {
+          Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, e.Model);
+          if (!enemy) return;
+          const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
+          if (distance < closestDist || (distance == closestDist && e.Order < closestOrder)) {
+            closestDist = distance;
+            closestOrder = e.Order;
+            closestDestructibleModel = enemy;
+          }
+        });
+        if (!more) break;
+      }
+      return;
+    }
     for (const auto& entry : registry) {
       Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, entry.get());
       if (!enemy) continue;
@@ -61,22 +93,57 @@ void AttackAction::GetClosestEnemy(const Models::ModelBase* model, bool checkNav
   // the same one the plain walk over the registry would keep.
   static thread_local std::vector<Candidate> candidates;
   static thread_local Engine::NavMeshPath path;
+  auto byDistance = [](const Candidate& a, const Candidate& b) {
+    return a.Distance != b.Distance ? a.Distance < b.Distance : a.Index < b.Index;
+  };
+  auto reachable = [&](const Candidate& candidate) {
+    path.Clear();
+    if (!Engine::NavMesh::CalculatePath(UnitQueries::FeetPosition(candidate.Model), position, path))
+      return false;
+    closestDist = candidate.Distance;
+    closestDestructibleModel = candidate.Model;
+    return true;
+  };
   candidates.clear();
+  if (indexed) {
+    // Ring by ring outwards; after each ring, every unit nearer than what the rings reach is
+    // known, and those not tried yet are tried nearest first.
+    float tried = -std::numeric_limits<float>::infinity();
+    for (size_t i = index.Built(); i < registry.size(); ++i) {
+      Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, registry[i].get());
+      if (!enemy) continue;
+      const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
+      if (distance < std::numeric_limits<float>::max()) candidates.push_back({distance, i, enemy});
+    }
+    for (int ring = 0;; ++ring) {
+      const bool more = index.ForEachInRing(position.x, position.z, ring, [&](const UnitIndex::Entry& e) {
+        Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, e.Model);
+        if (!enemy) return;
+        const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
+        if (distance < std::numeric_limits<float>::max()) candidates.push_back({distance, e.Order, enemy});
+      });
+      const float reach = more ? index.RingReach(ring) : std::numeric_limits<float>::infinity();
+      if (reach > tried) {
+        std::sort(candidates.begin(), candidates.end(), byDistance);
+        for (const Candidate& candidate : candidates) {
+          if (candidate.Distance < tried) continue;
+          if (!(candidate.Distance < reach)) break;
+          if (reachable(candidate)) return;
+        }
+        tried = reach;
+      }
+      if (!more) return;
+    }
+  }
   for (size_t i = 0; i < registry.size(); ++i) {
     Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, registry[i].get());
     if (!enemy) continue;
     candidates.push_back({glm::length(UnitQueries::FeetPosition(enemy) - position), i, enemy});
   }
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-    return a.Distance != b.Distance ? a.Distance < b.Distance : a.Index < b.Index;
-  });
+  std::sort(candidates.begin(), candidates.end(), byDistance);
   for (const Candidate& candidate : candidates) {
     if (!(candidate.Distance < closestDist)) break;
-    path.Clear();
-    if (!Engine::NavMesh::CalculatePath(UnitQueries::FeetPosition(candidate.Model), position, path)) continue;
-    closestDist = candidate.Distance;
-    closestDestructibleModel = candidate.Model;
-    return;
+    if (reachable(candidate)) return;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "game/ai/MoveActions.h"
 
 #include "game/ai/AttackAction.h"
+#include "game/ai/UnitIndex.h"
 #include "game/ai/UnitNavigation.h"
 #include "game/ai/UnitQueries.h"
 #include "game/combat/DestructibleModel.h"
@@ -80,13 +81,38 @@ bool MoveToClosestDestructibleInRange::GetState() {
   // The enemy nearest to the guard among those inside the guarded circle.
   Models::DestructibleModel* chosen = nullptr;
   float chosenDistance = std::numeric_limits<float>::max();
-  for (const auto& entry : UnitQueries::Registry()) {
-    Models::DestructibleModel* enemy = UnitQueries::AsEnemy(Model, entry.get());
-    if (!enemy || !(glm::length(UnitQueries::Position(enemy) - _initialPosition) < _range)) continue;
-    const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
-    if (distance < chosenDistance) {
-      chosenDistance = distance;
-      chosen = enemy;
+  const auto& registry = UnitQueries::Registry();
+  if (const UnitIndex& index = UnitIndex::Shared(); index.Covers(registry)) {
+    uint32_t chosenOrder = std::numeric_limits<uint32_t>::max();
+    for (size_t i = index.Built(); i < registry.size(); ++i) {
+      Models::DestructibleModel* enemy = UnitQueries::AsEnemy(Model, registry[i].get());
+      if (!enemy || !(glm::length(UnitQueries::Position(enemy) - _initialPosition) < _range)) continue;
+      const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
+      if (distance < chosenDistance) {
+        chosenDistance = distance;
+        chosenOrder = static_cast<uint32_t>(i);
+        chosen = enemy;
+      }
+    }
+    index.ForEachNear(_initialPosition.x, _initialPosition.z, _range, [&](const UnitIndex::Entry& e) {
+      Models::DestructibleModel* enemy = UnitQueries::AsEnemy(Model, e.Model);
+      if (!enemy || !(glm::length(UnitQueries::Position(enemy) - _initialPosition) < _range)) return;
+      const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
+      if (distance < chosenDistance || (distance == chosenDistance && e.Order < chosenOrder)) {
+        chosenDistance = distance;
+        chosenOrder = e.Order;
+        chosen = enemy;
+      }
+    });
+  } else {
+    for (const auto& entry : registry) {
+      Models::DestructibleModel* enemy = UnitQueries::AsEnemy(Model, entry.get());
+      if (!enemy || !(glm::length(UnitQueries::Position(enemy) - _initialPosition) < _range)) continue;
+      const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
+      if (distance < chosenDistance) {
+        chosenDistance = distance;
+        chosen = enemy;
+      }
     }
   }
 

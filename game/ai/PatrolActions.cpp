@@ -24,7 +24,7 @@ bool IsHurt(const Models::ModelBase* model) {
 // ---- PatrolAction ----------------------------------------------------------------------------
 
 PatrolAction::PatrolAction(Models::ModelBase* model)
-    : AgentAction(model), WaypointHolder(Engine::FindObjectOfType<Game::AI::WaypointHolder>()),
+    : AgentAction(model), WaypointHolder(Game::AI::WaypointHolder::First()),
       _human(dynamic_cast<Models::HumanModel*>(model)), _agent(UnitNavigation::Agent(model)) {}
 
 bool PatrolAction::GetState() {

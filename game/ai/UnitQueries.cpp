@@ -20,7 +20,7 @@ bool UnitQueries::IsHostile(Models::Side unitSide, Models::Side otherSide) {
 
 Models::DestructibleModel* UnitQueries::AsEnemy(const Models::ModelBase* unit, Models::ModelBase* candidate) {
   if (!unit || !candidate || candidate == unit) return nullptr;
-  auto* destructible = dynamic_cast<Models::DestructibleModel*>(candidate);
+  Models::DestructibleModel* destructible = candidate->AsDestructible();
   if (!destructible || destructible->Health() <= 0.0f || !destructible->Transform()) return nullptr;
   return IsHostile(unit->Side.Value(), destructible->Side.Value()) ? destructible : nullptr;
 }

@@ -14,9 +14,28 @@ void Collect(const Engine::Transform* parent, std::vector<Engine::Vector3>& poin
   }
 }
 
+std::vector<WaypointHolder*>& Awakened() {
+  static std::vector<WaypointHolder*> holders;
+  return holders;
+}
+
 } // namespace
 
-void WaypointHolder::Awake() { CollectWaypoints(); }
+WaypointHolder::~WaypointHolder() { std::erase(Awakened(), this); }
+
+WaypointHolder* WaypointHolder::First() {
+  for (WaypointHolder* holder : Awakened())
+    if (!holder->IsBeingDestroyed() && holder->GetGameObject()->ActiveInHierarchy()) return holder;
+  return nullptr;
+}
+
+void WaypointHolder::Awake() {
+  std::erase(Awakened(), this);
+  Awakened().push_back(this);
+  CollectWaypoints();
+}
+
+void WaypointHolder::OnDestroy() { std::erase(Awakened(), this); }
 
 void WaypointHolder::CollectWaypoints() {
   Waypoints.clear();

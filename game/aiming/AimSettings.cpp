@@ -7,8 +7,15 @@
 namespace Game::Aim::AimSettings {
 
 namespace {
+// The holder found last, kept while it lives and stays active: the controllers read the settings
+// every frame.
 const Utils::Data::ApplicationConfig* Config() {
-  auto* holder = Engine::FindObjectOfType<Utils::Data::InterlevelData>();
+  static Engine::Ref<Utils::Data::InterlevelData> cached;
+  Utils::Data::InterlevelData* holder = cached.Get();
+  if (!holder || holder->IsBeingDestroyed() || !holder->GetGameObject()->ActiveInHierarchy()) {
+    holder = Engine::FindObjectOfType<Utils::Data::InterlevelData>();
+    cached = holder;
+  }
   return holder && holder->ApplicationConfig ? holder->ApplicationConfig.get() : nullptr;
 }
 } // namespace

@@ -127,9 +127,22 @@ void CameraManager::OnArrowContact() {
   DetachArrow();
   _hitDisposable = Engine::Scheduler::Main().Timer(
       _hitShowDuration, [this] { SetArrowCameraState(false); }, Engine::TimeKind::Real);
-  if (Views::ArrowView* arrow = _arrowView.Get())
+  if (Views::ArrowView* arrow = _arrowView.Get()) {
     if (auto* spin = arrow->GetGameObject()->GetComponentInChildren<ViewHelpers::AnimatedArrow>(true))
       spin->SetState(false);
+    // A killing head shot holds the frame for a moment before the shot plays on.
+    if (arrow->KillingHeadShot && _following) {
+      _hitStopDisposable.Dispose();
+      Engine::Time::SetTimeScale(0.0f);
+      _hitStopDisposable = Engine::Scheduler::Main().Timer(
+          HitStopSeconds,
+          [this] {
+            _hitStopDisposable.Dispose();
+            if (_following && Engine::Time::TimeScale() == 0.0f) Engine::Time::SetTimeScale(_slowedTimeScale);
+          },
+          Engine::TimeKind::Real);
+    }
+  }
 }
 
 void CameraManager::SetArrowCameraState(bool state) {
@@ -158,6 +171,7 @@ void CameraManager::SetArrowCameraState(bool state) {
   }
   _hitDisposable.Dispose();
   _timeoutDisposable.Dispose();
+  _hitStopDisposable.Dispose();
   DetachArrow();
   _following = false;
   Engine::Time::SetTimeScale(1.0f);
@@ -165,6 +179,7 @@ void CameraManager::SetArrowCameraState(bool state) {
 
 void CameraManager::OnDestroy() {
   if (_current.Get() == this) _current = nullptr;
+  _hitStopDisposable.Dispose();
   _hitDisposable.Dispose();
   _timeoutDisposable.Dispose();
   DetachArrow();

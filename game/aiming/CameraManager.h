@@ -35,6 +35,8 @@ public:
   float _hitShowDuration = 1.5f;
   float _timeoutDuration = 4.0f;
   float _slowedTimeScale = 0.2f;
+  // A killing head shot stops time for this long (real seconds) when the arrow strikes.
+  static constexpr float HitStopSeconds = 0.08f;
   Engine::Ref<Engine::Button> _skipButton;
   Engine::Ref<Engine::GameObject> _hitCanvas;
 
@@ -52,6 +54,8 @@ public:
   void Skip();
 
   bool IsFollowing() const { return _following; }
+  // True while a killing head shot holds the frame.
+  bool IsHitStopping() const { return !_hitStopDisposable.IsDisposed(); }
   Views::ArrowView* FollowedArrow() const { return _arrowView.Get(); }
   // Raised each time the follow camera starts.
   Engine::Signal FollowStarted;
@@ -77,6 +81,7 @@ private:
   Engine::Disposable _hitDisposable;
   Engine::Disposable _timeoutDisposable;
   Engine::Disposable _contactSubscription;
+  Engine::Disposable _hitStopDisposable;
   bool _following = false;
   Engine::CompositeDisposable _subscriptions;
 };

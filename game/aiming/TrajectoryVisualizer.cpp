@@ -60,19 +60,6 @@ void TrajectoryVisualizer::EnsureBuffers() {
   if (Visuals::TubeRenderer* tube = _tubeRenderer.Get()) tube->Reserve(size);
 }
 
-Engine::Vector3 TrajectoryVisualizer::InitialVelocity(float force, const Engine::Vector3& direction,
-                                                      float drag, float dt) {
-  const Engine::Vector3 v = direction * force;
-  return v - (v * drag) * dt;
-}
-
-Engine::Vector3 TrajectoryVisualizer::Step(const Engine::Vector3& v, const Engine::Vector3& gravity,
-                                           float drag, float dt) {
-  const float speed = glm::length(v);
-  const Engine::Vector3 along = speed > 0.0f ? v / speed : Engine::Vector3(0.0f);
-  return v + gravity * dt - (speed * drag * dt) * along;
-}
-
 void TrajectoryVisualizer::DrawTrajectory(float force, const Engine::Vector3& origin,
                                           const Engine::Vector3& direction, float drag, bool draw) {
   Visuals::TubeRenderer* tube = _tubeRenderer.Get();

@@ -86,4 +86,18 @@ private:
   int _drawnLength = 0;
 };
 
+inline Engine::Vector3 TrajectoryVisualizer::InitialVelocity(float force, const Engine::Vector3& direction,
+                                                             float drag, float dt) {
+  const Engine::Vector3 v = direction * force;
+  return v - (v * drag) * dt;
+}
+
+// Inline: the bot's aim follows thousands of predicted flights a frame.
+inline Engine::Vector3 TrajectoryVisualizer::Step(const Engine::Vector3& v, const Engine::Vector3& gravity,
+                                                  float drag, float dt) {
+  const float speed = glm::length(v);
+  const Engine::Vector3 along = speed > 0.0f ? v / speed : Engine::Vector3(0.0f);
+  return v + gravity * dt - (speed * drag * dt) * along;
+}
+
 } // namespace Game::Aim

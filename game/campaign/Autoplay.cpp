@@ -204,7 +204,9 @@ PickTarget(const BotState& bot, const Engine::Vector3& eye, bool hiddenToo,
   std::shared_ptr<Models::DestructibleModel> best;
   float bestScore = std::numeric_limits<float>::max();
   for (const auto& entry : core->ModelRegistry()) {
-    auto model = std::dynamic_pointer_cast<Models::DestructibleModel>(entry);
+    Models::DestructibleModel* destructible = entry->AsDestructible();
+    if (!destructible) continue;
+    const std::shared_ptr<Models::DestructibleModel> model(entry, destructible);
     if (!Alive(model) || model->Side.Value() != Models::Side::Red) continue;
     if (std::dynamic_pointer_cast<Models::PlayerModel>(model)) continue;
     // A dummy lying down cannot be hit until it stands again.
@@ -281,12 +283,12 @@ void Correct(BotState& bot, const std::shared_ptr<Models::PlayerModel>& player) 
     // The one just shot is the player's arrow nearest the bow, a few metres out at most.
     float nearest = 4.0f;
     for (const auto& entry : core->ModelRegistry()) {
-      auto arrow = std::dynamic_pointer_cast<Models::ArrowModel>(entry);
+      Models::ArrowModel* arrow = entry->AsArrow();
       if (!arrow || !arrow->IsInUse() || arrow->Owner != player || !arrow->Transform()) continue;
       const float d = glm::distance(arrow->Transform()->Position(), bot.TrackFrom);
       if (d < nearest) {
         nearest = d;
-        bot.Tracked = arrow;
+        bot.Tracked = std::shared_ptr<Models::ArrowModel>(entry, arrow);
       }
     }
     if (bot.Tracked) bot.TrackStart = bot.Tracked->Transform()->Position();
@@ -297,7 +299,9 @@ void Correct(BotState& bot, const std::shared_ptr<Models::PlayerModel>& player) 
     bot.Tracking = false;
     return;
   }
-  const Engine::Vector3 p = bot.Tracked->Transform()->Position();
+  // A struck arrow counts where it struck, not where a falling body carries it afterwards.
+  const Engine::Vector3 p =
+      bot.Tracked->IsHit() ? bot.Tracked->StrikePosition() : bot.Tracked->Transform()->Position();
   if (p == bot.TrackStart) return; // not launched yet
   const Engine::Vector3 want = bot.TrackAt - bot.TrackFrom, got = p - bot.TrackFrom;
   const float wantFlat = glm::length(Engine::Vector2(want.x, want.z));
@@ -367,7 +371,8 @@ void Play(BotState& bot) {
     bot.MouseDown = false;
     return;
   }
-  for (auto* map : Engine::FindObjectsOfType<UI::MapFlowView>()) {
+  for (auto* map : UI::MapFlowView::Awakened()) {
+    if (map->IsBeingDestroyed() || !map->GetGameObject()->ActiveInHierarchy()) continue;
     Engine::Button* next = map->_nextButton.Get();
     if (!next || !next->GetGameObject()->ActiveInHierarchy() || !next->IsInteractable()) continue;
     auto* rect = next->GetGameObject()->GetComponent<Engine::RectTransform>();
@@ -383,7 +388,7 @@ void Play(BotState& bot) {
   if (aim->DodgeEnabled() && bot.DodgeWait <= 0.0f)
     if (Game::Core::GameCore* core = Game::Core::GameCore::Instance())
       for (const auto& entry : core->ModelRegistry()) {
-        auto arrow = std::dynamic_pointer_cast<Models::ArrowModel>(entry);
+        const Models::ArrowModel* arrow = entry->AsArrow();
         if (!arrow || !arrow->IsInUse() || !arrow->Transform() || arrow->Owner == player) continue;
         const Engine::Vector3 to = eye - arrow->Transform()->Position();
         if (glm::length(to) < 12.0f && glm::dot(to, arrow->LastVelocity()) > 0.0f) {

@@ -16,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -68,9 +69,9 @@ float MassOf(Game::Pooling::PoolableType kind) {
   return kind == Game::Pooling::PoolableType::HeavyArrow ? 1.6f : 1.0f;
 }
 
-// The elevation (degrees, up positive) whose predicted flight passes closest to the target, with
-// the bow's own ballistic model at the physics step.
-float ElevationFor(const Engine::Vector3& from, const Engine::Vector3& to, float speed) {
+namespace {
+
+float SearchElevation(const Engine::Vector3& from, const Engine::Vector3& to, float speed) {
   const Engine::Vector3 flat(to.x - from.x, 0.0f, to.z - from.z);
   const float distance = glm::length(flat);
   if (distance < 0.01f) return 0.0f;
@@ -111,6 +112,36 @@ float ElevationFor(const Engine::Vector3& from, const Engine::Vector3& to, float
   return best;
 }
 
+// The last answers: the bot asks for the same flight again and again while it holds its aim on a
+// target that stands, and for the same few points while it looks for a clear one.
+struct ElevationAnswer {
+  Engine::Vector3 From, To, Gravity;
+  float Speed, Step, Elevation;
+};
+constexpr size_t RememberedElevations = 16;
+ElevationAnswer s_elevations[RememberedElevations];
+size_t s_elevationCount = 0, s_elevationNext = 0;
+
+} // namespace
+
+// The elevation (degrees, up positive) whose predicted flight passes closest to the target, with
+// the bow's own ballistic model at the physics step.
+float ElevationFor(const Engine::Vector3& from, const Engine::Vector3& to, float speed) {
+  const float step = Engine::Time::FixedDeltaTime();
+  const Engine::Vector3 gravity = Engine::Physics::Gravity();
+  for (size_t i = 0; i < s_elevationCount; ++i) {
+    const ElevationAnswer& a = s_elevations[i];
+    if (a.From == from && a.To == to && a.Speed == speed && a.Step == step && a.Gravity == gravity)
+      return a.Elevation;
+  }
+  const float elevation = SearchElevation(from, to, speed);
+  s_elevations[s_elevationNext] = {from, to, gravity, speed, step, elevation};
+  s_elevationNext = (s_elevationNext + 1) % RememberedElevations;
+  s_elevationCount =
+      std::max(s_elevationCount, s_elevationNext == 0 ? RememberedElevations : s_elevationNext);
+  return elevation;
+}
+
 namespace {
 
 Views::ViewBase* ViewOf(const Engine::RaycastHit& hit) {
@@ -127,8 +158,10 @@ bool IsEnemyView(const Views::ViewBase* view, const Models::DestructibleModel& t
   Game::Core::GameCore* core = Game::Core::GameCore::Instance();
   if (!core) return false;
   for (const auto& entry : core->ModelRegistry()) {
-    auto model = std::dynamic_pointer_cast<Models::DestructibleModel>(entry);
-    if (model && model->View() == view) return Alive(model) && model->Side.Value() == Models::Side::Red;
+    Models::DestructibleModel* model = entry->AsDestructible();
+    if (model && model->View() == view)
+      return Alive(std::shared_ptr<Models::DestructibleModel>(entry, model)) &&
+             model->Side.Value() == Models::Side::Red;
   }
   return false;
 }
@@ -183,7 +216,7 @@ bool EnemiesInBlast(const Models::DestructibleModel& object, float range) {
   const Engine::Vector3 at = object.Transform()->Position();
   bool enemies = false;
   for (const auto& entry : core->ModelRegistry()) {
-    auto soldier = std::dynamic_pointer_cast<Models::HumanModel>(entry);
+    const Models::HumanModel* soldier = entry->AsHuman();
     if (!soldier || !soldier->IsInUse() || soldier->Health() <= 0.0f || !soldier->Transform()) continue;
     if (glm::distance(soldier->Transform()->Position(), at) > range) continue;
     if (soldier->Side.Value() == Models::Side::Blue) return false;

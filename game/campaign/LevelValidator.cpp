@@ -1,12 +1,21 @@
 #include "game/campaign/LevelValidator.h"
 
 #include "game/ai/AgentAction.h"
+#include "game/core/GameEventFactory.h"
 #include "game/core/pooling/PoolableType.h"
+#include "game/scenario/Scenario.h"
+#include "game/scenario/flow/DoorSpawnFlowElement.h"
+#include "game/scenario/flow/HitTargetFlowElement.h"
+#include "game/scenario/flow/SimpleFlowElements.h"
+#include "game/scenario/flow/TutorialFlowElement.h"
+#include "game/scenario/flow/WaveScenarioFlowElement.h"
+#include "game/ui/hud/MapFlowView.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneReader.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -198,14 +207,15 @@ void LevelValidator::ValidateScene(const std::string& file, const nlohmann::json
   LoadStrings();
   LoadPoolKinds();
   // The reader's own checks: types, fields, values, templates and references.
+  Engine::Scene scratch("validate");
   {
     Engine::LogCapture capture;
-    Engine::Scene scratch("validate");
     Engine::SceneReader::BuildScene(doc, file, scratch);
     for (const Engine::LogLine& line : capture.Lines())
       if (line.Level == Engine::LogLevel::Error) _faults.push_back(line.Text);
   }
   if (!doc.is_object() || !doc.contains("objects")) return;
+  ValidateScript(file, scratch);
 
   SceneIndex index;
   IndexObjects(doc["objects"], index);
@@ -297,6 +307,107 @@ void LevelValidator::ValidateScene(const std::string& file, const nlohmann::json
   }
   if (_levels.count(file) && !isLevel) Fault(file, "is listed in SceneInfos but has no scenario");
   if (_levels.count(file) && !player) Fault(file, "is a campaign level without a player marker");
+}
+
+namespace {
+
+template <class T> std::vector<T*> ComponentsOf(const Engine::Scene& scene) {
+  std::vector<T*> out;
+  for (Engine::GameObject* object : scene.AllObjects())
+    for (const auto& component : object->Components())
+      if (auto* found = dynamic_cast<T*>(component.get())) out.push_back(found);
+  return out;
+}
+
+std::string Named(const Engine::Component& component) {
+  return "\"" + component.GetGameObject()->Name + "\"";
+}
+
+} // namespace
+
+// The script as the reader built it, defaults and templates applied: data that loads but could
+// never play (a wave of no units, a step listed twice, a tutorial that plays itself, a map piece
+// the map lacks, a level that can be neither won nor lost by a condition).
+void LevelValidator::ValidateScript(const std::string& file, const Engine::Scene& scene) {
+  namespace FE = Game::Scenario::FlowElements;
+  for (const auto* step : ComponentsOf<FE::HitTargetFlowElement>(scene))
+    for (size_t i = 0; i < step->_hitTargets.size(); ++i)
+      if (step->_hitTargets[i].Authorings.empty())
+        Fault(file, "the hit step " + Named(*step) + ": group " + std::to_string(i) + " has no markers");
+  for (const auto* wave : ComponentsOf<FE::WaveScenarioFlowElement>(scene)) {
+    if (wave->WaveSpawnAmount <= 0)
+      Fault(file, "the wave " + Named(*wave) + " spawns " + std::to_string(wave->WaveSpawnAmount) +
+                      " units (WaveSpawnAmount); a wave needs 1 or more");
+    if (std::none_of(wave->_spawnPoints.begin(), wave->_spawnPoints.end(), [](const auto& p) { return p; }))
+      Fault(file, "the wave " + Named(*wave) + " has no spawn points");
+  }
+  for (const auto* doors : ComponentsOf<FE::DoorSpawnFlowElement>(scene)) {
+    if (doors->_waveSpawnAmount <= 0)
+      Fault(file, "the door spawn " + Named(*doors) + " spawns " + std::to_string(doors->_waveSpawnAmount) +
+                      " units (_waveSpawnAmount); a wave needs 1 or more");
+    if (std::none_of(doors->_doorInfos.begin(), doors->_doorInfos.end(),
+                     [](const auto& d) { return d.Door; }))
+      Fault(file, "the door spawn " + Named(*doors) + " has no doors to spawn at");
+  }
+  for (const auto* wait : ComponentsOf<FE::WaitFlowElement>(scene))
+    if (!(wait->_waitDuration >= 0.0f))
+      Fault(file, "the wait " + Named(*wait) + " lasts " + fmt::format("{}", wait->_waitDuration) +
+                      " seconds; a wait cannot be negative");
+
+  std::set<const FE::ScenarioFlowElement*> flow;
+  for (const auto* scenario : ComponentsOf<Game::Scenario::Scenario>(scene)) {
+    for (const auto& entry : scenario->FlowElements) {
+      const FE::ScenarioFlowElement* step = entry.Get();
+      if (step && !flow.insert(step).second)
+        Fault(file, "the step " + Named(*step) + " is in the scenario's steps more than once");
+    }
+    if (scenario->FailElements.empty() && scenario->SuccessElements.empty())
+      Fault(file, "the scenario has no fail and no success condition");
+  }
+  for (const auto* tutorial : ComponentsOf<FE::TutorialFlowElement>(scene)) {
+    const FE::ScenarioFlowElement* sub = tutorial->_subFlowElement.Get();
+    if (sub && flow.count(sub))
+      Fault(file, "the step " + Named(*sub) + " is the sub-step of " + Named(*tutorial) +
+                      " and also in the scenario's steps, so it would be played twice");
+    // Only the chain is judged here (what the sub-step itself needs is known once the level runs),
+    // and once, at the step of the flow that would start it.
+    if (!flow.count(tutorial)) continue;
+    const std::string why = tutorial->Unresolved();
+    if (why.rfind("its sub-step chain", 0) == 0)
+      Fault(file, "the tutorial step " + Named(*tutorial) + " would play itself: " + why);
+  }
+  for (const auto* publisher : ComponentsOf<FE::EventPublisherFlowElement>(scene)) {
+    Engine::LogCapture quiet; // the factory's own lines would only repeat the faults
+    std::unique_ptr<Core::GameEvent> evnt = Core::GameEventFactory::Create(publisher->_eventTypeString);
+    if (!evnt) {
+      Fault(file, "the event step " + Named(*publisher) + " names the unknown event class \"" +
+                      publisher->_eventTypeString + "\"");
+      continue;
+    }
+    for (size_t i = 0; i < publisher->_eventInfos.size(); ++i) {
+      const FE::EventInfo& info = publisher->_eventInfos[i];
+      const Core::EventPropertyResult result =
+          Core::GameEventFactory::SetProperty(*evnt, info.Name, info.Type, info.Value);
+      if (result == Core::EventPropertyResult::UnknownValueType)
+        Fault(file, "the event step " + Named(*publisher) + ", _eventInfos[" + std::to_string(i) +
+                        "]: unknown value type \"" + info.Type + "\"");
+      else if (result == Core::EventPropertyResult::BadValue)
+        Fault(file, "the event step " + Named(*publisher) + ", _eventInfos[" + std::to_string(i) + "]: \"" +
+                        info.Value + "\" does not convert to " + info.Type);
+    }
+  }
+  const std::vector<UI::MapFlowView*> maps = ComponentsOf<UI::MapFlowView>(scene);
+  for (const auto* step : ComponentsOf<FE::MapFlowElement>(scene)) {
+    if (maps.empty()) {
+      Fault(file, "the map step " + Named(*step) + " has no map view in the level to show");
+      continue;
+    }
+    const int pieces = static_cast<int>(maps.front()->_mapPieces.size());
+    if (step->_unlockedPieceIndex < 0 || step->_unlockedPieceIndex >= pieces)
+      Fault(file, "the map step " + Named(*step) + " shows piece " +
+                      std::to_string(step->_unlockedPieceIndex) + "; the map has " + std::to_string(pieces) +
+                      " pieces");
+  }
 }
 
 void LevelValidator::ValidateTemplate(const std::string& file, const nlohmann::json& doc) {

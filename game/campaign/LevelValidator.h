@@ -7,6 +7,10 @@
 // the right kind). `quiver --validate` prints one line per fault.
 #include <nlohmann/json.hpp>
 
+namespace Engine {
+class Scene;
+}
+
 #include <set>
 #include <string>
 #include <vector>
@@ -45,6 +49,7 @@ public:
 private:
   std::vector<std::string> Validate(bool campaignOnly);
   void Fault(const std::string& file, const std::string& message);
+  void ValidateScript(const std::string& file, const Engine::Scene& scene);
   void LoadStrings();
   void LoadPoolKinds();
   bool HasString(const std::string& key) const;

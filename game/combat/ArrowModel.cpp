@@ -7,6 +7,8 @@
 #include "game/core/GameCore.h"
 #include "game/core/MessageBus.h"
 #include "game/views/ArrowView.h"
+#include "game/views/DestructibleView.h"
+#include "game/views/ImpactEffects.h"
 #include "game/views/PlayerView.h"
 #include "game/world/DestructibleElement.h"
 
@@ -14,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
 #include "engine/core/RunStats.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -102,6 +105,15 @@ void ArrowModel::OnContact(const Engine::Collision& collision) {
   static const int deflectorLayer = LayerOf(DeflectorLayer);
   if (struck->Layer == arrowLayer || struck->Layer == deflectorLayer) return;
 
+  const Engine::SurfaceMaterial material = collision.Other->Material;
+  const bool hasContact = !collision.Contacts.empty();
+  const Engine::Vector3 normal = hasContact ? collision.Contacts.front().Normal : Engine::Vector3(0.0f);
+  auto* zone = struck->GetComponent<ViewHelpers::DestructibleElement>();
+  if (!zone && Views::ImpactEffects::Glances(material)) {
+    Glance(collision, material);
+    return;
+  }
+
   Engine::GameObject* anchor = AnchorFor(struck);
   anchor->GetTransform()->SetParent(struck->GetTransform(), false);
   _stuck = true;
@@ -127,21 +139,64 @@ void ArrowModel::OnContact(const Engine::Collision& collision) {
   const Engine::Vector3 along = moving ? glm::normalize(_lastVelocity) : FallbackForward();
   arrow->SetPosition(moving ? contact - along * StickBackOff : contact);
   arrow->SetRotation(Engine::Quat::LookRotation(along));
+  _strikePosition = arrow->Position();
 
-  auto* zone = struck->GetComponent<ViewHelpers::DestructibleElement>();
-  if (zone) zone->TakeDamage(contact, arrowView->Arrow.get(), Owner);
+  Views::ImpactEffects::Play(material, contact, moving && glm::length(normal) < 1e-5f ? -along : normal);
+  const Models::DestructibleModel* target = nullptr;
+  bool wasAlive = false;
+  if (zone) {
+    if (auto* view = struck->GetComponentInParent<Views::DestructibleView>(true)) {
+      target = dynamic_cast<const Models::DestructibleModel*>(view->BoundEntity().get());
+      wasAlive = target && target->Health() > 0.0f;
+    }
+    // Every arrow leaves the bow with the same impulse; the heavy one is made to hit harder.
+    const bool heavy =
+        arrowView->Arrow && arrowView->Arrow->PoolableType == Game::Pooling::PoolableType::HeavyArrow;
+    const float mass = _rb ? _rb->Mass : 1.0f;
+    zone->LastImpact = {contact, _lastVelocity * mass * (heavy ? HeavyPush : 1.0f), Engine::Time::GameTime()};
+    zone->TakeDamage(contact, arrowView->Arrow.get(), Owner);
+  }
 
   Game::Core::ArrowHitEvent hit;
   if (arrowView->Arrow) hit.ArrowType = arrowView->Arrow->Name;
   const bool byPlayer = dynamic_cast<const PlayerModel*>(Owner.get()) != nullptr;
   hit.IsHit = zone && Side.Value() == Models::Side::Blue && byPlayer;
   hit.IsHeadshot = hit.IsHit && dynamic_cast<ViewHelpers::FollowDestructibleElement*>(zone) != nullptr;
+  arrowView->KillingHeadShot = dynamic_cast<ViewHelpers::FollowDestructibleElement*>(zone) != nullptr &&
+                               wasAlive && target->Health() <= 0.0f;
   Game::Core::MessageBus::Publish(hit);
 
   const bool inPlayer = struck->GetComponentInParent<Views::PlayerView>(true) != nullptr;
   const float stay = inPlayer ? PlayerReleaseDuration : ReleaseDuration;
   _stayLeft = stay;
   arrowView->OnHit();
+}
+
+void ArrowModel::Glance(const Engine::Collision& collision, Engine::SurfaceMaterial material) {
+  // The arrow is spent: it bounces off and tumbles, and nothing it touches later counts.
+  _isHit = true;
+  Engine::Transform* arrow = View()->GetTransform();
+  _strikePosition = arrow->Position();
+  const bool hasContact = !collision.Contacts.empty();
+  const Engine::Vector3 contact = hasContact ? collision.Contacts.front().Point : arrow->Position();
+  Engine::Vector3 normal = hasContact ? collision.Contacts.front().Normal : Engine::Vector3(0.0f);
+  if (glm::length(normal) < 1e-5f)
+    normal = glm::length(_lastVelocity) > 0.0f ? -glm::normalize(_lastVelocity) : Engine::Vector3(0, 1, 0);
+  if (_rb) {
+    const Engine::Vector3 away = Views::ImpactEffects::GlanceVelocity(_lastVelocity, normal);
+    _rb->Velocity = away;
+    Engine::Vector3 spinAxis = glm::cross(normal, _lastVelocity);
+    if (glm::length(spinAxis) < 1e-4f) spinAxis = glm::cross(normal, Engine::Vector3(1, 0, 0));
+    if (glm::length(spinAxis) < 1e-4f) spinAxis = Engine::Vector3(0, 0, 1);
+    _rb->AngularVelocity = glm::normalize(spinAxis) * GlanceSpin;
+  }
+  Views::ImpactEffects::Play(material, contact, normal);
+  Game::Core::ArrowHitEvent hit;
+  Views::ArrowView* arrowView = ArrowView();
+  if (arrowView && arrowView->Arrow) hit.ArrowType = arrowView->Arrow->Name;
+  Game::Core::MessageBus::Publish(hit);
+  _stayLeft = ReleaseDuration;
+  if (arrowView) arrowView->OnHit();
 }
 
 void ArrowModel::PublishMiss() const {

@@ -4,6 +4,7 @@
 // object, so it rides along), hands the hit to the struck hit zone, reports the hit for the shot
 // statistics and goes back to the pool after a while. Arrows older than the age limit go back
 // whatever happens.
+#include "engine/physics/SurfaceMaterial.h"
 #include "game/core/ModelBase.h"
 
 #include "engine/core/Object.h"
@@ -25,6 +26,7 @@ namespace Models {
 
 class ArrowModel : public ModelBase {
 public:
+  ArrowModel* AsArrow() override { return this; }
   ArrowModel() = default;
   ~ArrowModel() override;
 
@@ -36,6 +38,10 @@ public:
   static constexpr float StickBackOff = 0.15f;
   static constexpr const char* ArrowLayer = "Arrow";
   static constexpr const char* DeflectorLayer = "Deflector";
+  // Spin (radians per second) of an arrow glancing off stone or metal.
+  static constexpr float GlanceSpin = 28.0f;
+  // How much harder than its momentum a heavy arrow pushes what it strikes.
+  static constexpr float HeavyPush = 1.8f;
 
   // Who shot the arrow: the player model for the player's arrows, none for soldiers'.
   std::shared_ptr<Entity> Owner;
@@ -51,12 +57,17 @@ public:
   bool IsHit() const { return _isHit; }
   float ElapsedTime() const { return _elapsedTime; }
   const Engine::Vector3& LastVelocity() const { return _lastVelocity; }
+  // Where the arrow struck (it may be carried on from there, by a falling body, say); meaningful
+  // once IsHit.
+  const Engine::Vector3& StrikePosition() const { return _strikePosition; }
   // The anchor the stuck arrow hangs under; none while flying.
   Engine::GameObject* Anchor() const { return _stuck ? _anchor.Get() : nullptr; }
   bool ReleasePending() const { return _stayLeft >= 0.0; }
 
 private:
   void PublishMiss() const;
+  // Bounces a spent arrow off a surface it cannot stick in.
+  void Glance(const Engine::Collision& collision, Engine::SurfaceMaterial material);
   // The arrow's own anchor, made at its first hit and kept for every later one, so that sticking
   // costs no new object. While the arrow flies or rests in the pool it rides inside the arrow.
   Engine::GameObject* AnchorFor(Engine::GameObject* struck);
@@ -70,6 +81,7 @@ private:
   // while none is due.
   double _stayLeft = -1.0;
   Engine::Vector3 _lastVelocity{0.0f};
+  Engine::Vector3 _strikePosition{0.0f};
   Engine::Ref<Engine::GameObject> _anchor;
   Engine::CompositeDisposable _subscriptions;
   int _sceneChangedHandler = 0;

@@ -27,6 +27,9 @@ public:
   DestructibleModel() = default;
   ~DestructibleModel() override;
 
+  DestructibleModel* AsDestructible() override { return this; }
+  const DestructibleModel* AsDestructible() const override { return this; }
+
   // Called with the new value every time health is set.
   Engine::Subject<float> OnHealthChanged;
   // Called when a hit destroys the model.

@@ -13,6 +13,7 @@ namespace Models {
 
 class HumanModel : public DestructibleModel {
 public:
+  HumanModel* AsHuman() override { return this; }
   // From the player's view origin down to the player's feet.
   static constexpr Engine::Vector3 FeetDistance{0.0f, 1.65f, 0.0f};
   static constexpr float HurtRecoverySeconds = 0.5f;

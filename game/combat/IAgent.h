@@ -15,6 +15,8 @@ public:
   virtual ~IAgent() = default;
   virtual bool IsActive() const = 0;
   virtual void SetIsActive(bool active) = 0;
+  // True for the AI's own agents (Game::AI::AgentBase), which the AI drives every step.
+  virtual bool IsDriven() const { return false; }
 };
 
 class PassiveAgent : public IAgent {

@@ -1,4 +1,5 @@
 #include "game/combat/TargetModels.h"
+#include "game/world/DestructibleElement.h"
 
 #include "game/combat/events/CombatEvents.h"
 #include "game/core/GameCore.h"
@@ -9,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/RunStats.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
@@ -63,6 +65,7 @@ void ExplosiveModel::Destruct(const std::shared_ptr<Entity>& owner) {
   if (!view) return;
   Engine::RunStats::Add("explosions");
   const Engine::Vector3 centre = view->GetTransform()->Position();
+  ViewHelpers::BlastNote::Last() = {centre, BlastPush, Engine::Time::GameTime()};
   // Every view in the level belongs to a model, so the registry lists them all; resting ones are
   // inactive and out of the scene's play.
   Game::Core::TakeDamageEvent blast;

@@ -32,6 +32,8 @@ class ExplosiveModel : public StaticDestructibleModel {
 public:
   // An explosion deals the largest finite damage, scored at 5 times the health it takes.
   static constexpr float BlastDamage = 3.4028235e38f;
+  // Push (kg m/s over a whole body) a blast gives the bodies it kills.
+  static constexpr float BlastPush = 420.0f;
   static constexpr int BlastScoreMult = 5;
 
   void Destruct(const std::shared_ptr<Entity>& owner) override;

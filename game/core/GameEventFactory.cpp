@@ -1,5 +1,7 @@
 #include "game/core/GameEventFactory.h"
 
+#include "game/core/LevelDataErrors.h"
+
 #include "engine/assets/ReadContext.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
@@ -31,8 +33,7 @@ std::string Lower(std::string text) {
   return text;
 }
 
-template <class N>
-std::optional<N> ParseNumber(const std::string& text) {
+template <class N> std::optional<N> ParseNumber(const std::string& text) {
   N value{};
   const char* first = text.data();
   const char* last = first + text.size();
@@ -66,7 +67,7 @@ std::optional<nlohmann::json> Convert(ValueType type, const std::string& text) {
 
 std::unique_ptr<GameEvent> GameEventFactory::Create(const std::string& qualifiedName) {
   std::unique_ptr<GameEvent> evnt = Engine::TypeRegistry::Create<GameEvent>(qualifiedName);
-  if (!evnt) Engine::Log::Error("There is no bus event class named \"{}\"", qualifiedName);
+  if (!evnt) LevelDataErrors::Report("There is no bus event class named \"{}\"", qualifiedName);
   return evnt;
 }
 
@@ -74,7 +75,7 @@ EventPropertyResult GameEventFactory::SetProperty(GameEvent& evnt, const std::st
                                                   const std::string& typeName, const std::string& value) {
   const std::optional<ValueType> type = ResolveValueType(typeName);
   if (!type) {
-    Engine::Log::Error("Can't convert {} to {}. Check type name", value, typeName);
+    LevelDataErrors::Report("Can't convert {} to {}. Check type name", value, typeName);
     return EventPropertyResult::UnknownValueType;
   }
   const Engine::TypeInfo* info = Engine::TypeRegistry::Find(typeid(evnt));
@@ -83,7 +84,7 @@ EventPropertyResult GameEventFactory::SetProperty(GameEvent& evnt, const std::st
 
   const std::optional<nlohmann::json> converted = Convert(*type, value);
   if (!converted) {
-    Engine::Log::Error("Can't convert {} to {}. Check the value", value, typeName);
+    LevelDataErrors::Report("Can't convert {} to {}. Check the value", value, typeName);
     return EventPropertyResult::BadValue;
   }
   Engine::ReadContext ctx("event " + info->Name);

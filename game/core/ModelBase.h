@@ -25,6 +25,10 @@ class ViewBase;
 
 namespace Models {
 
+class ArrowModel;
+class DestructibleModel;
+class HumanModel;
+
 class ModelBase : public Entity, public Game::Pooling::IPoolable {
 public:
   ModelBase() = default;
@@ -42,6 +46,11 @@ public:
   virtual void Init(Views::ViewBase* view);
   // Called by the game core on every physics step, in use or resting.
   virtual void OnPhysicsStep() {}
+  // The model as one of the kinds the searches of every step ask for (no type lookup there).
+  virtual DestructibleModel* AsDestructible() { return nullptr; }
+  virtual const DestructibleModel* AsDestructible() const { return nullptr; }
+  virtual HumanModel* AsHuman() { return nullptr; }
+  virtual ArrowModel* AsArrow() { return nullptr; }
 
   Views::ViewBase* View() const { return _view.Get(); }
   // The view's scene node: a model stands where its view stands. None when unbound.

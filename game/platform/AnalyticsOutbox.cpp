@@ -1,6 +1,7 @@
 #include "game/platform/AnalyticsOutbox.h"
 
 #include "engine/core/Log.h"
+#include "game/services/DataDirectoryLock.h"
 
 #include <algorithm>
 #include <atomic>
@@ -54,6 +55,39 @@ AnalyticsOutbox::AnalyticsOutbox(std::string directory, size_t cap)
     : _directory(std::move(directory)), _cap(std::max<size_t>(cap, 1)) {
   _file = (std::filesystem::path(_directory) / FileName).string();
   _damagedFile = (std::filesystem::path(_directory) / DamagedFileName).string();
+  _rejectedFile = (std::filesystem::path(_directory) / RejectedFileName).string();
+}
+
+std::string AnalyticsOutbox::CappedLine(const nlohmann::ordered_json& event) {
+  auto dump = [](const nlohmann::ordered_json& e) {
+    return e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  };
+  std::string line = dump(event);
+  if (line.size() <= MaxEventBytes) return line;
+  const size_t original = line.size();
+  nlohmann::ordered_json capped = event;
+  auto parameters = capped.find("parameters");
+  if (parameters != capped.end() && parameters->is_object() && !parameters->empty()) {
+    // Long texts (a crash report's log and stack) are cut first, each to an equal share.
+    const size_t share = MaxEventBytes / (2 * parameters->size());
+    for (auto& value : *parameters) {
+      if (!value.is_string()) continue;
+      std::string text = value.get<std::string>();
+      if (text.size() <= share) continue;
+      size_t cut = share;
+      while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut; // whole characters
+      value = text.substr(0, cut) + "... (cut, " + std::to_string(text.size()) + " bytes)";
+    }
+    line = dump(capped);
+    if (line.size() <= MaxEventBytes) return line;
+  }
+  nlohmann::ordered_json small;
+  for (const char* key : {"id", "name", "time", "level"})
+    if (auto found = event.find(key); found != event.end()) small[key] = *found;
+  small["parameters"] = nlohmann::ordered_json::object();
+  small["truncated"] = original;
+  line = dump(small);
+  return line.size() <= MaxEventBytes ? line : std::string();
 }
 
 std::string AnalyticsOutbox::NewId() {
@@ -68,6 +102,7 @@ std::string AnalyticsOutbox::NewId() {
 
 void AnalyticsOutbox::PrepareOnce() {
   if (_prepared) return;
+  Utils::Data::DataDirectoryLock lock(_directory);
   _prepared = true;
   std::error_code ignored;
   std::filesystem::create_directories(_directory, ignored);
@@ -109,8 +144,9 @@ std::vector<OutboxEvent> AnalyticsOutbox::Load() {
 }
 
 bool AnalyticsOutbox::Rewrite(const std::vector<OutboxEvent>& events) {
-  const std::string temp = _file + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A name of its own: a rewriter never shares its temporary file with another.
+  std::string temp = _file + ".tmp-XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     Engine::Log::Error("Analytics outbox: cannot write {}: {}", temp, std::strerror(errno));
     return false;
@@ -130,9 +166,16 @@ bool AnalyticsOutbox::Rewrite(const std::vector<OutboxEvent>& events) {
 }
 
 bool AnalyticsOutbox::Append(const nlohmann::ordered_json& event) {
-  const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  const std::string line = CappedLine(event);
+  if (line.size() < event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).size())
+    Engine::Log::Warning("Analytics event \"{}\" is larger than {} bytes: stored cut to {} bytes",
+                         event.value("name", std::string()), MaxEventBytes, line.size());
+  if (line.empty()) return false;
   std::lock_guard lock(_mutex);
   PrepareOnce();
+  Utils::Data::DataDirectoryLock directoryLock(_directory);
+  // Another game may have appended or delivered meanwhile.
+  _count = Load().size();
   if (_count >= _cap) {
     // Full: the oldest events make room, so that the newest are kept. A tenth of the cap goes at
     // once, so that a long time offline rewrites the file once per that many events, not on each.
@@ -154,6 +197,7 @@ bool AnalyticsOutbox::Append(const nlohmann::ordered_json& event) {
 std::vector<OutboxEvent> AnalyticsOutbox::Peek(size_t max) {
   std::lock_guard lock(_mutex);
   PrepareOnce();
+  Utils::Data::DataDirectoryLock directoryLock(_directory);
   std::vector<OutboxEvent> events = Load();
   _count = events.size();
   if (events.size() > max) events.resize(max);
@@ -163,6 +207,8 @@ std::vector<OutboxEvent> AnalyticsOutbox::Peek(size_t max) {
 bool AnalyticsOutbox::Remove(const std::set<std::string>& ids) {
   std::lock_guard lock(_mutex);
   PrepareOnce();
+  // Read again under the lock: whatever was appended since the batch was taken stays.
+  Utils::Data::DataDirectoryLock directoryLock(_directory);
   std::vector<OutboxEvent> events = Load();
   const size_t before = events.size();
   std::erase_if(events, [&](const OutboxEvent& e) { return ids.count(e.Id) > 0; });
@@ -170,9 +216,28 @@ bool AnalyticsOutbox::Remove(const std::set<std::string>& ids) {
   return Rewrite(events);
 }
 
+bool AnalyticsOutbox::SetAside(const std::set<std::string>& ids) {
+  std::lock_guard lock(_mutex);
+  PrepareOnce();
+  Utils::Data::DataDirectoryLock directoryLock(_directory);
+  std::vector<OutboxEvent> events = Load();
+  std::string rejected;
+  std::erase_if(events, [&](const OutboxEvent& e) {
+    if (ids.count(e.Id) == 0) return false;
+    rejected += e.Json + "\n";
+    return true;
+  });
+  if (rejected.empty()) return true;
+  if (!AppendToFile(_rejectedFile, rejected))
+    Engine::Log::Error("Analytics outbox: cannot append to {}: {}", _rejectedFile, std::strerror(errno));
+  return Rewrite(events);
+}
+
 size_t AnalyticsOutbox::Count() {
   std::lock_guard lock(_mutex);
   PrepareOnce();
+  Utils::Data::DataDirectoryLock directoryLock(_directory);
+  _count = Load().size();
   return _count;
 }
 

@@ -257,6 +257,7 @@ void AnalyticsPlatform::Flush(double seconds) {
   while (outbox->Count() > 0 && uploader->Failures() == failures && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   Engine::RunStats::Set("analytics_delivered", uploader->Delivered());
+  Engine::RunStats::Set("analytics_rejected", uploader->Rejected());
 }
 
 void AnalyticsPlatform::Shutdown() {

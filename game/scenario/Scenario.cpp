@@ -1,6 +1,7 @@
 #include "game/scenario/Scenario.h"
 
 #include "game/audio/AudioManager.h"
+#include "game/core/LevelDataErrors.h"
 #include "game/core/MessageBus.h"
 #include "game/scenario/ScenarioEvents.h"
 #include "game/scenario/ScenarioHooks.h"
@@ -10,10 +11,12 @@
 #include "game/services/InterlevelData.h"
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunStats.h"
+#include "engine/core/Scene.h"
 #include "engine/rx/Scheduler.h"
 
 #include <fmt/format.h>
@@ -82,19 +85,23 @@ void Scenario::StartScenario() {
 // Designer mistakes get one error line each, naming the object and the field; the level still runs
 // with what is usable.
 void Scenario::CheckData() {
-  const std::string& name = GetGameObject()->Name;
-  if (FlowElements.empty()) Engine::Log::Error("Scenario \"{}\": FlowElements holds no step", name);
+  const std::string name = LevelName() + "\": scenario \"" + GetGameObject()->Name;
+  if (FlowElements.empty()) Core::LevelDataErrors::Report("Level \"{}\": FlowElements holds no step", name);
   for (size_t i = 0; i < FlowElements.size(); ++i)
-    if (!FlowElements[i]) Engine::Log::Error("Scenario \"{}\": FlowElements[{}] names no step", name, i);
+    if (!FlowElements[i])
+      Core::LevelDataErrors::Report("Level \"{}\": FlowElements[{}] names no step; the flow moves past it",
+                                    name, i);
   for (size_t i = 0; i < FailElements.size(); ++i)
-    if (!FailElements[i]) Engine::Log::Error("Scenario \"{}\": FailElements[{}] names no condition", name, i);
+    if (!FailElements[i])
+      Core::LevelDataErrors::Report("Level \"{}\": FailElements[{}] names no condition", name, i);
   for (size_t i = 0; i < SuccessElements.size(); ++i)
     if (!SuccessElements[i])
-      Engine::Log::Error("Scenario \"{}\": SuccessElements[{}] names no condition", name, i);
+      Core::LevelDataErrors::Report("Level \"{}\": SuccessElements[{}] names no condition", name, i);
   if (!FlowElements.empty() &&
       (_currentElementIndex < 0 || static_cast<size_t>(_currentElementIndex) >= FlowElements.size())) {
-    Engine::Log::Error("Scenario \"{}\": _currentElementIndex {} is outside the {} steps; starting at step 0",
-                       name, _currentElementIndex, FlowElements.size());
+    Core::LevelDataErrors::Report(
+        "Level \"{}\": _currentElementIndex {} is outside the {} steps; starting at step 0", name,
+        _currentElementIndex, FlowElements.size());
     _currentElementIndex = 0;
   }
 }
@@ -116,10 +123,29 @@ void Scenario::InitScenario() {
   GiveArrowSupply();
 }
 
+std::string Scenario::LevelName() const {
+  const Engine::Scene* scene = GetGameObject()->GetScene();
+  return scene ? scene->Name() : std::string();
+}
+
 void Scenario::PlayCurrent() {
   PublishCounters();
+  if (_currentElementIndex < 0 || static_cast<size_t>(_currentElementIndex) >= FlowElements.size()) return;
   ScenarioFlowElement* step = CurrentStep();
-  if (!step) return;
+  // A step that cannot run would hold the level for ever: it is reported and passed over, so a
+  // broken level never hangs in silence. An entry that names nothing was reported at the start.
+  if (!step) {
+    NextStep();
+    return;
+  }
+  if (const std::string why = step->Unresolved(); !why.empty()) {
+    const Engine::TypeInfo* type = Engine::TypeRegistry::Find(typeid(*step));
+    Core::LevelDataErrors::Report("Level \"{}\": step {} \"{}\" ({}) cannot run: {}; the flow moves past it",
+                                  LevelName(), _currentElementIndex, step->GetGameObject()->Name,
+                                  type ? type->Name : std::string("step"), why);
+    NextStep();
+    return;
+  }
   step->Play();
   // The step may have completed inside Play and the flow moved on; bind what is current now only
   // if it is still this step.
@@ -220,7 +246,7 @@ void Scenario::RecordProgress() const {
 void Scenario::CountFinishedLevel() {
   Utils::Data::InterlevelData* data = Utils::Data::InterlevelData::Current();
   if (!data || !data->ApplicationConfig) return;
-  data->ApplicationConfig->AdsLevelCount += 1;
+  data->ApplicationConfig->CountFinishedLevel();
   data->ApplicationConfig->Save();
 }
 

@@ -85,6 +85,8 @@ private:
   void CheckData();
   void InitScenario();
   void PlayCurrent();
+  // The name of the scene the scenario runs in, for the messages about its data.
+  std::string LevelName() const;
   void OnStepCompleted();
   void SetState(Game::Scenario::ScenarioState state);
   void OnWin();

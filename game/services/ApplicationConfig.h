@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Utils::Data {
 
@@ -26,6 +28,22 @@ struct ApplicationConfig {
 
   // A stored sensitivity below this is treated as damaged and read as 1.0.
   static constexpr float MinimumSensitivity = 0.1f;
+  // The settings panel's highest sensitivity; a stored one above it is read as this.
+  static constexpr float MaximumSensitivity = 2.0f;
+
+  // Counts a finished level; the counter stops at the largest 32-bit value instead of wrapping.
+  void CountFinishedLevel();
+
+  // Mends values no panel can set (a negative volume, an unknown quality or language, a negative
+  // counter): each becomes the nearest valid value or the default. One text per mended field,
+  // naming it and the value found ("SFXVolume -5 is out of 0..1; set to 1").
+  std::vector<std::string> RepairValues();
+
+  // The file's record `stored` with this process's own changes applied: the fields in which
+  // `mine` differs from `base` (what this process last read or wrote); a grown level counter
+  // adds its growth to the stored count. Without a base, `mine` entirely.
+  static ApplicationConfig MergeChanges(const ApplicationConfig& stored, const ApplicationConfig* base,
+                                        const ApplicationConfig& mine);
 
   // Fills this record from the settings file; with no readable file, keeps a damaged one aside
   // and makes a saved default record the holder's.

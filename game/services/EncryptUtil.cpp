@@ -120,21 +120,35 @@ void ApplyIV(CipherKey& key, const std::string& hex, const std::string& source) 
   }
 }
 
-void ApplyKeyFile(CipherKey& key) {
+// Reads the key file into `key`; the reason when it cannot be used (key left as it was).
+std::optional<std::string> ReadKeyFile(CipherKey& key) {
   const std::string file = DataManager::GetPath(EncryptUtil::KeyFileName);
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) return;
+  std::error_code exists;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, exists))) return std::nullopt;
   try {
     nlohmann::json json;
     std::string error;
     if (!Engine::ParseJsonText(FileStorage::ReadAll(file), json, error)) throw std::runtime_error(error);
     if (!json.is_object()) throw std::runtime_error("not a JSON object");
-    if (auto found = json.find("Key"); found != json.end())
-      ApplyKeyText(key, found->get<std::string>(), file);
-    if (auto found = json.find("IV"); found != json.end()) ApplyIV(key, found->get<std::string>(), file);
+    CipherKey read = key;
+    if (auto found = json.find("Key"); found != json.end()) {
+      if (!found->is_string() || found->get<std::string>().size() != DesKeyBytes)
+        throw std::runtime_error("\"Key\" must be a text of exactly 8 bytes");
+      read.KeyText = found->get<std::string>();
+    }
+    if (auto found = json.find("IV"); found != json.end()) {
+      if (!found->is_string() || !EncryptUtil::ParseIV(found->get<std::string>(), read.IV))
+        throw std::runtime_error("\"IV\" must be 16 hex digits");
+    }
+    key = read;
+    return std::nullopt;
   } catch (const std::exception& failure) {
-    LogError("Ignoring the profile key file " + file + ": " + failure.what());
+    return file + ": " + failure.what();
   }
+}
+
+void ApplyKeyFile(CipherKey& key) {
+  if (auto problem = ReadKeyFile(key)) LogError("Ignoring the profile key file " + *problem);
 }
 
 } // namespace
@@ -160,6 +174,11 @@ bool EncryptUtil::ParseIV(const std::string& hex, std::array<std::uint8_t, 8>& i
   }
   iv = parsed;
   return true;
+}
+
+std::optional<std::string> EncryptUtil::KeyFileProblem() {
+  CipherKey ignored = CipherKey::Default();
+  return ReadKeyFile(ignored);
 }
 
 CipherKey EncryptUtil::CurrentKey() {

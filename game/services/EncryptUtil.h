@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Utils::Data {
@@ -32,6 +33,11 @@ public:
 
   // The key in force now: defaults, then the key file, then the environment.
   static CipherKey CurrentKey();
+
+  // What is wrong with the key file, when there is one that cannot be read or does not hold a
+  // valid key or IV; nothing when it is absent or good. A profile enciphered with the key in it
+  // cannot be read without it, so the profile is then left as it is (see PlayerProfile).
+  static std::optional<std::string> KeyFileProblem();
 
   // Base64 of the enciphered UTF-8 bytes of `input`.
   static std::string EncryptString(const std::string& input);

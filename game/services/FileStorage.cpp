@@ -39,10 +39,15 @@ std::string TimeStamp() {
 
 } // namespace
 
-std::string FileStorage::ReadAll(const std::filesystem::path& file) {
+std::string FileStorage::ReadAll(const std::filesystem::path& file, std::uintmax_t maxBytes) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) {
     throw FileNotFound("File not found: " + file.string());
+  }
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (!error && size > maxBytes) {
+    throw std::runtime_error(file.filename().string() + " is " + std::to_string(size) + " bytes, over the " +
+                             std::to_string(maxBytes) + " a data file may have");
   }
   std::ifstream stream(file, std::ios::binary);
   if (!stream) throw SystemFailure("Could not open", file, errno);

@@ -4,6 +4,7 @@
 // file behind, and keeping an unreadable file aside instead of overwriting it.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -20,9 +21,13 @@ public:
 
 class FileStorage {
 public:
+  // No settings, profile or key file of the game comes near this; a larger one is damage (or
+  // mischief) and is not read into memory at all.
+  static constexpr std::uintmax_t MaxDataFileBytes = 1024 * 1024;
+
   // The whole file as bytes; throws FileNotFound when it is missing, std::runtime_error when it
-  // cannot be read.
-  static std::string ReadAll(const std::filesystem::path& file);
+  // cannot be read or is larger than `maxBytes`.
+  static std::string ReadAll(const std::filesystem::path& file, std::uintmax_t maxBytes = MaxDataFileBytes);
 
   // Writes `text` to a temporary file of its own ("<file>.tmp-XXXXXX", created exclusively in the
   // same directory, so two processes saving the same file never share one), flushes it to the

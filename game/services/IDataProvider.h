@@ -55,6 +55,10 @@ public:
   // file, or for read-only providers.
   virtual std::optional<std::filesystem::path> MoveAside(const std::string& path) = 0;
 
+  // Whether anything is stored under `path` (a readable record or not). Read-only providers
+  // answer true: their Load tells.
+  virtual bool Exists(const std::string& path) { return !path.empty(); }
+
 protected:
   // Fills `record` and returns true, or logs and returns false.
   virtual bool LoadRecord(const std::string& path, bool decrypt, const RecordCodec& codec, void* record) = 0;

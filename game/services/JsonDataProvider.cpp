@@ -67,6 +67,11 @@ std::optional<std::filesystem::path> JsonDataProvider::MoveAside(const std::stri
   return FileStorage::MoveAside(FilePath(path));
 }
 
+bool JsonDataProvider::Exists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(FilePath(path), error));
+}
+
 std::string InternalJsonDataProvider::ReadText(const std::string& path) {
   return TextResources::Read(path, ".json");
 }

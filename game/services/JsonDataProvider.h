@@ -18,6 +18,7 @@ public:
   SerializerSettings Settings;
 
   std::optional<std::filesystem::path> MoveAside(const std::string& path) override;
+  bool Exists(const std::string& path) override;
 
   // The file that holds the record stored under `path`.
   static std::string FilePath(const std::string& path);
@@ -34,6 +35,7 @@ protected:
 class InternalJsonDataProvider : public JsonDataProvider {
 public:
   std::optional<std::filesystem::path> MoveAside(const std::string& path) override;
+  bool Exists(const std::string&) override { return true; }
 
 protected:
   std::string ReadText(const std::string& path) override;

@@ -114,8 +114,9 @@ void EndGameMenuPanel::Show() {
   if (Engine::Text* line = ScoreText.Get()) line->SetText(ScoreLine(score));
   const int next = NextLevelIndex();
   SetShown(NextLevel, won && next > 0);
-  SetShown(RewardedAdsButton,
-           scenario->ScenarioState == Game::Scenario::ScenarioState::Failed && scenario->EnableRewardedAds);
+  // A revive heals the player; a loss it cannot undo (the duel, a defended unit's death) would come
+  // straight back, so no ad is offered for it.
+  SetShown(RewardedAdsButton, scenario->CanRevive());
 }
 
 void InGameMenuPanel::Init(PanelManager* manager) {

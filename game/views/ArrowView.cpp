@@ -20,6 +20,7 @@ void ArrowView::Initialize() {
     if (_templateDrag < 0.0f) _templateDrag = body->Drag;
     body->Drag = _templateDrag;
   }
+  KillingHeadShot = false;
   if (_trailQuads) _trailQuads->SetActive(false);
   if (!_trailRenderer) return;
   _trailRenderer->Emitting = false;

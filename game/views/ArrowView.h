@@ -36,6 +36,8 @@ public:
   Engine::Subject<Engine::Collision> CollisionEnter;
   // The arrow type this view flies as; set by the launcher.
   std::shared_ptr<Items::Arrow> Arrow;
+  // Set when this arrow's strike killed with a head shot (the follow camera holds on it).
+  bool KillingHeadShot = false;
 
   // Designer values.
   Engine::Ref<Engine::Camera> ArrowCamera;

@@ -168,6 +168,7 @@ void DestructibleView::Fade(Engine::InlineAction callback, float delay) {
   Engine::Ref<DestructibleView> self(this);
   _fadeDisposable = Engine::Scheduler::Main().Timer(delay, [self] {
     if (!self) return;
+    self->OnSinkStart();
     Engine::Transform* t = self->GetTransform();
     const Engine::Vector3 end = t->Position() - Engine::Vector3(0.0f, SinkDepth, 0.0f);
     Engine::TweenHandle sink = Engine::Tweens::DOMove(*t, end, SinkSeconds);

@@ -86,6 +86,8 @@ public:
   void OnDestroy() override;
 
 protected:
+  // The sink of a destroyed view is about to start moving it down.
+  virtual void OnSinkStart() {}
   void PlayHitSound();
   void PlayDestructSound();
   // The place sounds come from.

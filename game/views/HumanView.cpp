@@ -3,10 +3,15 @@
 #include "engine/animation/Animator.h"
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderQuality.h"
+#include "game/world/DestructibleElement.h"
+
+#include <array>
 
 namespace Views {
 
@@ -28,7 +33,104 @@ void HumanView::Bind(std::shared_ptr<Models::Entity> entity) {
         Engine::Animator::StringToHash(AnimStateName(static_cast<AnimStates>(i)));
 }
 
+namespace {
+// An impact this recent (game seconds) belongs to the hit being processed now.
+constexpr double FreshSeconds = 0.03;
+} // namespace
+
+bool HumanView::RagdollsEnabled() {
+  return Engine::RenderQuality::Current().Level != Engine::RenderQuality::Low;
+}
+
+const ViewHelpers::ImpactNote* HumanView::FreshImpact() const {
+  const double now = Engine::Time::GameTime();
+  const ViewHelpers::ImpactNote* best = nullptr;
+  for (const auto& zone : Elements) {
+    if (!zone) continue;
+    const ViewHelpers::ImpactNote& note = zone->LastImpact;
+    if (note.Time < 0.0 || now - note.Time > FreshSeconds) continue;
+    if (!best || note.Time >= best->Time) best = &note;
+  }
+  return best;
+}
+
+void HumanView::BeginRagdoll() {
+  if (!RagdollsEnabled()) return;
+  if (_ragdoll && _ragdoll->IsEngaged()) return;
+  if (!_ragdoll) {
+    _ragdoll = std::make_unique<SoldierRagdoll>();
+    if (!_ragdoll->Build(*GetTransform())) {
+      // No skeleton (a placeholder model): the Death clip stays.
+      _ragdoll.reset();
+      return;
+    }
+  }
+  _reaction.Stop();
+  Engine::Vector3 velocity(0.0f);
+  if (_navigationAgent && _navigationAgent->IsActiveAndEnabled())
+    velocity = _navigationAgent->Velocity();
+  else if (_body && !_body->IsKinematic)
+    velocity = _body->Velocity;
+  std::array<ViewHelpers::DestructibleElement*, 8> zones{};
+  size_t count = 0;
+  for (const auto& zone : Elements)
+    if (zone && count < zones.size()) zones[count++] = zone.Get();
+  _ragdoll->Begin(velocity, std::span<ViewHelpers::DestructibleElement* const>(zones.data(), count));
+  // The ragdoll poses the bones now; the animator stands still until the body is given back.
+  if (_animator) _animator->SetEnabled(false);
+  _ragdollStart = Engine::Time::GameTime();
+  if (const ViewHelpers::ImpactNote* note = FreshImpact()) {
+    _ragdoll->Push(note->Point, note->Momentum);
+  } else {
+    const ViewHelpers::BlastNote& blast = ViewHelpers::BlastNote::Last();
+    if (blast.Time >= 0.0 && Engine::Time::GameTime() - blast.Time <= FreshSeconds)
+      _ragdoll->Blast(blast.Centre, blast.Strength);
+  }
+}
+
+void HumanView::EndRagdoll() {
+  if (!_ragdoll || !_ragdoll->IsEngaged()) return;
+  if (_animator) {
+    // The animator catches up on the time it stood still, so that its states (and whatever waits on
+    // them) are where they would be had it played the Death clip all along.
+    double behind = Engine::Time::GameTime() - _ragdollStart;
+    while (behind > 1e-6) {
+      const double step = behind < CatchUpStep ? behind : CatchUpStep;
+      _animator->Update(static_cast<float>(step));
+      behind -= step;
+    }
+  }
+  _ragdoll->Restore();
+  if (_animator) _animator->SetEnabled(true);
+}
+
+void HumanView::StartHitReaction() {
+  const ViewHelpers::ImpactNote* note = FreshImpact();
+  if (!note) return;
+  if (!_reactionBound) {
+    _reaction.Bind(*GetTransform());
+    _reactionBound = true;
+  }
+  _reaction.Start(note->Point, note->Momentum);
+}
+
+void HumanView::OnSinkStart() {
+  if (_ragdoll) _ragdoll->Freeze();
+}
+
+void HumanView::LateUpdate() {
+  DestructibleView::LateUpdate();
+  if (_reaction.IsPlaying()) _reaction.Apply(Engine::Time::DeltaTime());
+}
+
 void HumanView::SetAnimState(AnimStates stateName, bool state) {
+  if (state) {
+    if (stateName == AnimStates::Death || stateName == AnimStates::Fall)
+      BeginRagdoll();
+    else
+      EndRagdoll();
+    if (stateName == AnimStates::Hit) StartHitReaction();
+  }
   if (!_animator) return;
   for (int id : _animStateMapping) _animator->SetBool(id, false);
   const int index = static_cast<int>(stateName);

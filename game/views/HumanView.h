@@ -4,8 +4,11 @@
 // its arrows start from. The AI hangs its agent on the view's navigation agent.
 #include "game/views/AnimStates.h"
 #include "game/views/DestructibleView.h"
+#include "game/views/HitReaction.h"
+#include "game/views/SoldierRagdoll.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,10 @@ class Animator;
 class NavMeshAgent;
 class Rigidbody;
 } // namespace Engine
+
+namespace ViewHelpers {
+struct ImpactNote;
+}
 
 namespace Views {
 
@@ -39,12 +46,35 @@ public:
   // The state last switched on (Idle before any).
   AnimStates CurrentAnimState() const { return _currentState; }
 
+  // Death and Fall are shown as a ragdoll (unless the graphics quality is Low, where the Death
+  // clip plays); none before the soldier first dies.
+  const SoldierRagdoll* Ragdoll() const { return _ragdoll.get(); }
+  const HitReaction& Reaction() const { return _reaction; }
+  static bool RagdollsEnabled();
+
+  void LateUpdate() override;
+
+protected:
+  void OnSinkStart() override;
+
 private:
+  void BeginRagdoll();
+  void EndRagdoll();
+  void StartHitReaction();
+  // The freshest arrow impact on one of this view's zones within the current step, if any.
+  const ViewHelpers::ImpactNote* FreshImpact() const;
+
   Engine::Ref<Engine::Animator> _animator;
   Engine::Ref<Engine::Rigidbody> _body;
   Engine::Ref<Engine::NavMeshAgent> _navigationAgent;
   std::array<int, AnimStatesCount> _animStateMapping{};
   AnimStates _currentState = AnimStates::Idle;
+  std::unique_ptr<SoldierRagdoll> _ragdoll;
+  // Game time the ragdoll took the body; the animator catches up from there in steps of this.
+  double _ragdollStart = 0.0;
+  static constexpr double CatchUpStep = 1.0 / 30.0;
+  HitReaction _reaction;
+  bool _reactionBound = false;
 };
 
 // A friendly foot soldier: picks one of four attack animations at random.

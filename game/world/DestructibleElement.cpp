@@ -11,6 +11,11 @@ namespace ViewHelpers {
 
 using Game::Pooling::PoolableType;
 
+BlastNote& BlastNote::Last() {
+  static BlastNote note;
+  return note;
+}
+
 const DamageMaskItem* DestructibleElement::FindEntry(PoolableType arrow) const {
   for (const auto& item : DamageMaskItems)
     if (item.Arrow == arrow) return &item;

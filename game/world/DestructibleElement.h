@@ -30,6 +30,22 @@ struct EffectReport {
   std::shared_ptr<Models::Entity> Owner;
 };
 
+// What struck a zone last: the arrow's momentum and where it struck, stamped with the game time.
+// Views read it to push a dying body or to kick the struck part.
+struct ImpactNote {
+  Engine::Vector3 Point{0.0f};
+  Engine::Vector3 Momentum{0.0f};
+  double Time = -1.0;
+};
+
+// The last blast in the level: its centre and strength, stamped with the game time.
+struct BlastNote {
+  Engine::Vector3 Centre{0.0f};
+  float Strength = 0.0f;
+  double Time = -1.0;
+  static BlastNote& Last();
+};
+
 class DestructibleElement : public Engine::Behaviour, public IDestructible {
 public:
   DestructibleElement() = default;
@@ -41,6 +57,8 @@ public:
   int ScoreMultiplier = 1;
   Engine::Subject<DamageReport> OnDamage;
   Engine::Subject<EffectReport> OnAddEffect;
+  // Set by the arrow just before it hands its hit over.
+  ImpactNote LastImpact;
 
   void TakeDamage(const Engine::Vector3& position, const Items::Arrow* arrow,
                   const std::shared_ptr<Models::Entity>& owner) override;

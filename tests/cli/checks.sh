@@ -115,6 +115,48 @@ battle-seed)
   done
   echo "$first" | grep -qE " blue_deaths=[0-9]+ .*player_damage=[0-9]+" || fail "the tally is missing in: $first"
   ;;
+data-dir)
+  # A data directory the game cannot use is a usage error of one line, before anything starts.
+  touch "$work/a-file"
+  "$quiver" --data-dir "$work/a-file" --headless --scene Sandbox --frames 5 >"$work/out" 2>"$work/err"
+  [ $? -eq 2 ] || fail "a file as --data-dir did not exit with 2"
+  says "quiver: --data-dir: $work/a-file is a file, not a directory"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "more than one line for a bad --data-dir"
+  silent "summary:"
+  "$quiver" --data-dir "$work/a-file/below" --headless --scene Sandbox --frames 5 >"$work/out" 2>"$work/err"
+  [ $? -eq 2 ] || fail "an uncreatable --data-dir did not exit with 2"
+  says "cannot be created"
+  if [ "$(id -u)" -ne 0 ]; then
+    mkdir -p "$work/locked" && chmod 500 "$work/locked"
+    "$quiver" --data-dir "$work/locked" --headless --scene Sandbox --frames 5 >"$work/out" 2>"$work/err"
+    [ $? -eq 2 ] || fail "an unwritable --data-dir did not exit with 2"
+    says "cannot be written to"
+  fi
+  ;;
+bad-argument)
+  # A bad argument gets its reason and a hint, not the whole help.
+  run 2 --headless --frames many
+  says "quiver: --frames"
+  says "Run 'quiver --help' for the rest of the options."
+  [ "$(cat "$work/out" "$work/err" | wc -l)" -le 2 ] || fail "more than two lines for a bad argument"
+  run 2 --no-such-option
+  says "no-such-option"
+  ;;
+stop-signal)
+  # Ctrl-C or SIGTERM ends the run after the frame in progress: saves done, summary, exit 0.
+  for sig in INT TERM; do
+    "$quiver" --data-dir "$data" --headless --scene Level2 --autoplay >"$work/out" 2>"$work/err" &
+    pid=$!
+    for _ in $(seq 1 600); do grep -q "Opened scene" "$work/err" "$work/out" 2>/dev/null && break; sleep 0.1; done
+    sleep 1
+    kill -s "$sig" "$pid"
+    wait "$pid"
+    code=$?
+    [ "$code" -eq 0 ] || fail "SIG$sig ended the run with $code"
+    says "SIG$sig received: ending after this frame"
+    says "summary: frames="
+  done
+  ;;
 *)
   fail "unknown check"
   ;;

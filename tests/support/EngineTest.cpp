@@ -11,10 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace Tests {
@@ -62,6 +64,16 @@ void EngineTest::StepPhysics(int steps) {
 void EngineTest::AdvanceRealTime(double seconds, double dt) {
   const int frames = static_cast<int>(std::lround(seconds / dt));
   StepFrames(frames, dt);
+}
+
+bool EngineTest::StepFramesUntil(const std::function<bool()>& done, double limitSeconds, double dt) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    StepFrames(1, dt);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 Engine::Scene* EngineTest::LoadSceneFromJson(const std::string& name, const std::string& json) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace Engine {
@@ -24,6 +25,13 @@ protected:
   static void StepPhysics(int steps);
   // Lets `seconds` of real time pass in frames of `dt`, whatever the time scale.
   static void AdvanceRealTime(double seconds, double dt = 1.0 / 60.0);
+
+  // For work on other threads (a background load, a decoder, a dependency check): steps frames of
+  // `dt`, pausing a moment between them, until `done` holds or `limitSeconds` of wall-clock time
+  // pass; returns whether it holds. The limit is generous because CI machines are shared: a test
+  // waits for the work, never for a number of frames.
+  static bool StepFramesUntil(const std::function<bool()>& done, double limitSeconds = 60.0,
+                              double dt = 1.0 / 60.0);
 
   // Makes the JSON text a loadable scene of that name and loads it now.
   static Engine::Scene* LoadSceneFromJson(const std::string& name, const std::string& json);

@@ -20,8 +20,11 @@ json Model(const std::string& model, json hidden = json::array()) {
 json Animator(const std::string& controller) {
   return {{"type", "Engine.Animator"}, {"Controller", controller}};
 }
-json Collider(glm::vec3 centre, glm::vec3 size) {
-  return {{"type", "Engine.BoxCollider"}, {"Center", V(centre)}, {"Size", V(size)}};
+// A box collider; its surface material (impact effects, glancing arrows) is earth unless named.
+json Collider(glm::vec3 centre, glm::vec3 size, const char* material = nullptr) {
+  json c = {{"type", "Engine.BoxCollider"}, {"Center", V(centre)}, {"Size", V(size)}};
+  if (material) c["Material"] = material;
+  return c;
 }
 // A template whose model is split into its top-level parts, each an object of its own (with an id
 // named after it, lower case) that views can point at; `extra` adds objects under a part, by part
@@ -140,24 +143,29 @@ std::vector<JsonAsset> Templates() {
   };
   const std::set<std::string> broken = {"Broken"};
   out.push_back(Split("ExplosiveBarrel", prop("ExplosiveBarrel"),
-                      {Collider({0, 0.45f, 0}, {0.72f, 0.9f, 0.72f})}, {}, broken));
-  out.push_back(Split("Crate", prop("Crate"), {Collider({0, 0.4f, 0}, {0.8f, 0.8f, 0.8f})}, {}, broken));
-  out.push_back(Split("Gate", prop("Gate"), {Collider({0, 1.55f, 0}, {3.0f, 3.1f, 0.2f})}, {}, broken));
-  out.push_back(Split("Vase", prop("Vase"), {Collider({0, 0.36f, 0}, {0.5f, 0.72f, 0.5f})}, {}, broken));
-  out.push_back(Template("Bench", {Model("Art/Props/Bench"), Collider({0, 0.25f, 0}, {1.6f, 0.5f, 0.38f})}));
-  out.push_back(Template("Tent", {Model("Art/Props/Tent"), Collider({0, 1.0f, 0}, {2.6f, 2.0f, 3.2f})}));
-  out.push_back(Template("WoodenFloor",
-                         {Model("Art/Props/WoodenFloor"), Collider({0, 0.06f, 0}, {4.0f, 0.12f, 4.0f})}));
+                      {Collider({0, 0.45f, 0}, {0.72f, 0.9f, 0.72f}, "Wood")}, {}, broken));
+  out.push_back(
+      Split("Crate", prop("Crate"), {Collider({0, 0.4f, 0}, {0.8f, 0.8f, 0.8f}, "Wood")}, {}, broken));
+  out.push_back(
+      Split("Gate", prop("Gate"), {Collider({0, 1.55f, 0}, {3.0f, 3.1f, 0.2f}, "Wood")}, {}, broken));
+  out.push_back(
+      Split("Vase", prop("Vase"), {Collider({0, 0.36f, 0}, {0.5f, 0.72f, 0.5f}, "Stone")}, {}, broken));
+  out.push_back(
+      Template("Bench", {Model("Art/Props/Bench"), Collider({0, 0.25f, 0}, {1.6f, 0.5f, 0.38f}, "Wood")}));
+  out.push_back(
+      Template("Tent", {Model("Art/Props/Tent"), Collider({0, 1.0f, 0}, {2.6f, 2.0f, 3.2f}, "Cloth")}));
+  out.push_back(Template(
+      "WoodenFloor", {Model("Art/Props/WoodenFloor"), Collider({0, 0.06f, 0}, {4.0f, 0.12f, 4.0f}, "Wood")}));
   // The dummy tips over on its hinge; archers in training aim at its head.
   out.push_back(
-      Split("PracticeDummy", prop("PracticeDummy"), {Collider({0, 0.9f, 0}, {0.5f, 1.8f, 0.5f})},
+      Split("PracticeDummy", prop("PracticeDummy"), {Collider({0, 0.9f, 0}, {0.5f, 1.8f, 0.5f}, "Cloth")},
             {{"Hinge", {{{"id", "headtarget"}, {"name", "HeadTarget"}, {"position", {0, 1.55, 0}}}}}}));
   out.push_back(Split("ArcheryTarget", prop("ArcheryTarget"),
-                      {Collider({0, 1.25f, -0.1f}, {1.25f, 1.25f, 0.2f})},
+                      {Collider({0, 1.25f, -0.1f}, {1.25f, 1.25f, 0.2f}, "Cloth")},
                       {{"Face", {{{"id", "center"}, {"name", "Center"}, {"position", {0, 0, -0.03}}}}}}));
-  out.push_back(
-      Split("SpawnDoor", prop("SpawnDoor"),
-            {Animator("Art/Animation/Controllers/Door"), Collider({0, 1.45f, 0}, {2.0f, 2.9f, 0.4f})}));
+  out.push_back(Split(
+      "SpawnDoor", prop("SpawnDoor"),
+      {Animator("Art/Animation/Controllers/Door"), Collider({0, 1.45f, 0}, {2.0f, 2.9f, 0.4f}, "Wood")}));
   out.push_back(Split("Trap", prop("Trap"),
                       {Animator("Art/Animation/Controllers/Trap"),
                        {{"type", "Engine.BoxCollider"},
@@ -171,27 +179,29 @@ std::vector<JsonAsset> Templates() {
   out.push_back(Template(
       "Candle", {Model("Art/Props/Candle")},
       {{{"name", "Glow"}, {"position", {0, 0.26, 0}}, {"components", {PointLight("#FFC070", 0.8f, 2.0f)}}}}));
-  out.push_back(
-      Split("Windmill", prop("Windmill"),
-            {Animator("Animation/Controllers/Windmill"), Collider({0, 2.5f, 0}, {3.0f, 5.0f, 3.0f})}));
+  out.push_back(Split(
+      "Windmill", prop("Windmill"),
+      {Animator("Animation/Controllers/Windmill"), Collider({0, 2.5f, 0}, {3.0f, 5.0f, 3.0f}, "Wood")}));
 
   out.push_back(Template(
       "Ground", {Model("Art/Scenery/Ground"), GroundCollider(), {{"type", "Engine.NavigationStatic"}}}));
   out.push_back(Template("CastleWall", {Model("Art/Scenery/CastleWall"),
-                                        Collider({0, 1.5f, 0}, {4.0f, 3.0f, 1.0f}),
+                                        Collider({0, 1.5f, 0}, {4.0f, 3.0f, 1.0f}, "Stone"),
                                         {{"type", "Engine.NavigationStatic"}}}));
   out.push_back(Template("Tower", {Model("Art/Scenery/Tower"),
-                                   Collider({0, 3.0f, 0}, {4.2f, 6.0f, 4.2f}),
+                                   Collider({0, 3.0f, 0}, {4.2f, 6.0f, 4.2f}, "Stone"),
                                    {{"type", "Engine.NavigationStatic"}}}));
   out.push_back(Template("Stairs", {Model("Art/Scenery/Stairs"), {{"type", "Engine.NavigationStatic"}}}));
   for (const char* rock : {"Rock1", "Rock2", "Rock3"})
     out.push_back(Template(rock, {Model(std::string("Art/Scenery/") + rock)}));
-  out.push_back(Template("Tree", {Model("Art/Scenery/Tree"), Collider({0, 1.1f, 0}, {0.4f, 2.2f, 0.4f})}));
   out.push_back(
-      Template("PineTree", {Model("Art/Scenery/PineTree"), Collider({0, 0.8f, 0}, {0.4f, 1.6f, 0.4f})}));
-  out.push_back(Template("Fence", {Model("Art/Scenery/Fence"), Collider({0, 0.55f, 0}, {3.1f, 1.1f, 0.2f})}));
+      Template("Tree", {Model("Art/Scenery/Tree"), Collider({0, 1.1f, 0}, {0.4f, 2.2f, 0.4f}, "Wood")}));
+  out.push_back(Template(
+      "PineTree", {Model("Art/Scenery/PineTree"), Collider({0, 0.8f, 0}, {0.4f, 1.6f, 0.4f}, "Wood")}));
+  out.push_back(
+      Template("Fence", {Model("Art/Scenery/Fence"), Collider({0, 0.55f, 0}, {3.1f, 1.1f, 0.2f}, "Wood")}));
   out.push_back(Template("House", {Model("Art/Scenery/House"),
-                                   Collider({0, 1.4f, 0}, {5.0f, 2.8f, 4.0f}),
+                                   Collider({0, 1.4f, 0}, {5.0f, 2.8f, 4.0f}, "Wood"),
                                    {{"type", "Engine.NavigationStatic"}}}));
 
   // Effects: bursts that a view fires with Emit (they emit nothing on their own).
@@ -248,8 +258,49 @@ std::vector<JsonAsset> Templates() {
                                                 {"Gravity", -9.81},
                                                 {"MaxParticles", 40},
                                                 {"Additive", false},
-                                                {"StartColor", "#9A6B3EFF"},
+                                                {"StartColor", "#E2BE86FF"},
                                                 {"EndColor", "#6E4A2C80"}})}));
+  // Impact bursts of the other materials: grey stone chips, additive sparks off metal, and a small
+  // pale puff for arrows striking a body (no blood, for every age).
+  out.push_back(Template("Chips", {Emitter({{"Emitting", false},
+                                            {"Rate", 0},
+                                            {"Lifetime", 0.8},
+                                            {"Speed", 3.2},
+                                            {"SpeedVariation", 0.5},
+                                            {"StartSize", 0.09},
+                                            {"EndSize", 0.05},
+                                            {"Spread", 65},
+                                            {"Gravity", -9.81},
+                                            {"MaxParticles", 40},
+                                            {"Additive", false},
+                                            {"StartColor", "#8C8C88FF"},
+                                            {"EndColor", "#6A6A6680"}})}));
+  out.push_back(Template("Sparks", {Emitter({{"Emitting", false},
+                                             {"Rate", 0},
+                                             {"Lifetime", 0.45},
+                                             {"Speed", 6.5},
+                                             {"SpeedVariation", 0.6},
+                                             {"StartSize", 0.13},
+                                             {"EndSize", 0.04},
+                                             {"Spread", 70},
+                                             {"Gravity", -6.0},
+                                             {"MaxParticles", 60},
+                                             {"Additive", true},
+                                             {"StartColor", "#FFF2B0FF"},
+                                             {"EndColor", "#FF702000"}})}));
+  out.push_back(Template("Puff", {Emitter({{"Emitting", false},
+                                           {"Rate", 0},
+                                           {"Lifetime", 0.5},
+                                           {"Speed", 0.8},
+                                           {"SpeedVariation", 0.4},
+                                           {"StartSize", 0.12},
+                                           {"EndSize", 0.35},
+                                           {"Spread", 80},
+                                           {"Gravity", 0.2},
+                                           {"MaxParticles", 30},
+                                           {"Additive", false},
+                                           {"StartColor", "#D8CCBCA0"},
+                                           {"EndColor", "#E8E0D400"}})}));
   return out;
 }
 

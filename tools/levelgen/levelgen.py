@@ -188,12 +188,74 @@ def walls():
             box("Wall East", [24, 1.5, 24], [1, 3, 36], "BattleStone")]
 
 
+def rect(anchor_min, anchor_max, pivot, position, size):
+    return comp("Engine.RectTransform", AnchorMin=anchor_min, AnchorMax=anchor_max, Pivot=pivot,
+                AnchoredPosition=position, SizeDelta=size)
+
+
+def label(oid, name, colour, size=24, align="MiddleCenter", box=None):
+    return {"name": name, "id": oid, "components": [
+        box or rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+        comp("Engine.Text", Text="", FontSize=size, Color=colour, Alignment=align, RaycastTarget=False,
+             FontStyle="Bold", Outline=True, OutlineColor="#1A0F08C0", OutlineDistance=[2, -2])]}
+
+
+def duel_view(oid):
+    """The duel's two scores under the objective line: the player's on the left, the rivals' on the
+    right, so the player sees the rival closing in on the target."""
+    return {"name": "Duel Canvas", "components": [
+        comp("Engine.RectTransform"), comp("Engine.Canvas", SortingOrder=4),
+        comp("Engine.CanvasScaler", ReferenceResolution=[1280, 720], MatchWidthOrHeight=0.5)], "children": [
+        {"name": "Duel Score", "id": oid, "active": False, "components": [
+            rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -86], [460, 44]),
+            comp("Engine.Image", Color="#1E2530C0", RaycastTarget=False),
+            comp("Game.Scenario.FlowElements.DuelScoreView", _playerScoreText=ref(oid + "_player"),
+                 _opponentScoreText=ref(oid + "_rival"))], "children": [
+            label(oid + "_player", "Player Score", "#B6EE8A",
+                  box=rect([0, 0], [0.5, 1], [0.5, 0.5], [0, 0], [-12, 0])),
+            label(oid + "_rival", "Rival Score", "#FF9C88",
+                  box=rect([0.5, 0], [1, 1], [0.5, 0.5], [0, 0], [-12, 0]))]}]}
+
+
+def marker_canvas(markers):
+    """HUD markers that follow points of the world. The level HUD's world-to-canvas conversion
+    places them, so their canvas scales as the HUD's does and they sit at its lower-left origin."""
+    return {"name": "Marker Canvas", "components": [
+        comp("Engine.RectTransform"), comp("Engine.Canvas", SortingOrder=3),
+        comp("Engine.CanvasScaler", ReferenceResolution=[1920, 1080], MatchWidthOrHeight=0.5)],
+        "children": markers}
+
+
+def defend_marker(oid, unit):
+    """A heart and the unit's health over the head of a unit to defend."""
+    return {"name": "Defend " + unit, "components": [
+        rect([0, 0], [0, 0], [0.5, 0], [0, 0], [150, 96]),
+        comp("Game.Scenario.ScenarioFlowDefendView", _authoring=ref(unit), _iconImage=ref(oid + "_icon"),
+             _health=ref(oid + "_health"), _worldOffset=[0, 2.1, 0], _scale=0.2, _speed=3)], "children": [
+        {"name": "Icon", "id": oid + "_icon", "components": [
+            rect([0.5, 1], [0.5, 1], [0.5, 0.5], [0, -22], [44, 44]),
+            comp("Engine.Image", Color="#FFFFFF", RaycastTarget=False, Sprite="UI/Hud/Heart", PreserveAspect=True)]},
+        label(oid + "_health", "Health", "#FFFFFF", 28, box=rect([0, 0], [1, 0], [0.5, 0], [0, 0], [0, 44]))]}
+
+
+def point_marker(oid, pivot, step):
+    """A pulsing marker over a point the objective leads to; it goes once the step is done."""
+    return {"name": "Marker " + pivot, "components": [
+        rect([0, 0], [0, 0], [0.5, 0], [0, 0], [72, 72]),
+        comp("Game.Scenario.ScenarioFlowElementView", _trackingPivot=ref(pivot), _iconImage=ref(oid + "_icon"),
+             _worldOffset=[0, 1.2, 0], _completeStep=ref(step))], "children": [
+        {"name": "Icon", "id": oid + "_icon", "components": [
+            rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+            comp("Engine.Image", Color="#FFD65A", RaycastTarget=False, Sprite="UI/Hud/TargetMarker",
+                 PreserveAspect=True)]}]}
+
+
 def red(kind, oid, pos, yaw=180):
     return marker(oid, kind + " " + oid, kind, "Red", pos, yaw)
 
 
-def image(name, oid, sprite, rect, color="#FFFFFF", active=True, rotation=None):
-    o = {"name": name, "components": [dict({"type": "Engine.RectTransform"}, **rect),
+def image(name, oid, sprite, place, color="#FFFFFF", active=True, rotation=None):
+    o = {"name": name, "components": [dict({"type": "Engine.RectTransform"}, **place),
                                       comp("Engine.Image", Sprite=sprite, Color=color, RaycastTarget=False,
                                            PreserveAspect=True)]}
     if oid:
@@ -205,7 +267,7 @@ def image(name, oid, sprite, rect, color="#FFFFFF", active=True, rotation=None):
     return o
 
 
-def rect(anchor, pivot, pos, size):
+def anchored(anchor, pivot, pos, size):
     return {"AnchorMin": anchor, "AnchorMax": anchor, "Pivot": pivot, "AnchoredPosition": pos, "SizeDelta": size}
 
 
@@ -226,15 +288,15 @@ def tutorial_overlays(scene):
             dict({"type": "Engine.RectTransform"}, **STRETCH),
             comp("UI.TutorialShoot", _shootButton=ref("shoot"), _tap=ref("shootHint"))]})
         slider = {"id": "tut_slider_overlay", "name": "Tutorial Slider", "active": False, "components": [
-            dict({"type": "Engine.RectTransform"}, **rect([0.5, 0], [0.5, 0], [0, 12], [560, 44])),
+            dict({"type": "Engine.RectTransform"}, **anchored([0.5, 0], [0.5, 0], [0, 12], [560, 44])),
             {"type": "Engine.Image", "Color": "#FFD23C70", "RaycastTarget": False, "Enabled": False},
             comp("UI.TutorialSlider", _positionSlider=ref("slider"))], "children": [
-            image("Left Hint", None, "UI/Hud/IndicatorArrow", rect([0, 0.5], [0.5, 0.5], [-34, 0], [52, 52]), HINT,
+            image("Left Hint", None, "UI/Hud/IndicatorArrow", anchored([0, 0.5], [0.5, 0.5], [-34, 0], [52, 52]), HINT,
                   rotation=90),
-            image("Right Hint", None, "UI/Hud/IndicatorArrow", rect([1, 0.5], [0.5, 0.5], [34, 0], [52, 52]), HINT,
+            image("Right Hint", None, "UI/Hud/IndicatorArrow", anchored([1, 0.5], [0.5, 0.5], [34, 0], [52, 52]), HINT,
                   rotation=-90)]}
         safe["children"].append(slider)
-    hint = image("Tap Hint", "tut_tap_hint", "UI/Hud/IndicatorArrow", rect([0.5, 0.5], [0.5, 0.5], [0, 0], [90, 90]),
+    hint = image("Tap Hint", "tut_tap_hint", "UI/Hud/IndicatorArrow", anchored([0.5, 0.5], [0.5, 0.5], [0, 0], [90, 90]),
                  HINT, active=False, rotation=180)
     def highlight(oid, name, tag):
         return {"id": oid, "name": name, "active": False, "components": [
@@ -315,21 +377,20 @@ def levels():
                            "Key": "Game_Objective_Targets"},
                           {"Authorings": [ref("pot1"), ref("pot2")], "Kill": True, "Key": "Game_Objective_VaseName"}]),
         step("practice_score", "ScoreFlowElement", ObjectiveDescriptionKey="Game_Objective_Score", TargetScore=60),
-    ], [cond("fail_death", "PlayerDeathEndScenarioStateElement")],
-        [cond("win_score", "ScoreSuccessElement", _score=100000)])
+    ], [cond("fail_death", "PlayerDeathEndScenarioStateElement")])
 
     # 3: a training duel against a friendly trainer shooting at the same dummies: both race to 250
     # (the trainer's training arrows count 20 on a dummy's head, 10 on its body, so a player who
     # stands still loses in about two minutes).
-    out[3] = level(3, walls(), [
+    out[3] = level(3, walls() + [duel_view("duel_view")], [
         marker("d1", "Dummy 1", "DummyTarget", "Red", [-5, 0, 14]),
         marker("d2", "Dummy 2", "DummyTarget", "Red", [0, 0, 18]),
         marker("d3", "Dummy 3", "DummyTarget", "Red", [5, 0, 14]),
         marker("rival", "Rival", "RangerTraining", "Blue", [-9, 0, 6], 160),
     ], [
         step("duel_start", "AgentSetStateFlowElement", Atomic=True, _state=True, _authoring=ref("rival")),
-        step("duel", "DuelScoreFlowElement", ObjectiveDescriptionKey="Game_Objective_Duel", TargetScore=250,
-             _dummyAuthorings=[ref("d1"), ref("d2"), ref("d3")]),
+        step("duel", "DuelScoreFlowElement", ObjectiveDescriptionKey="Game_Objective_DuelRace", TargetScore=250,
+             _dummyAuthorings=[ref("d1"), ref("d2"), ref("d3")], _duelScoreView=ref("duel_view")),
     ], [copy.deepcopy(death), cond("fail_duel", "TrainingDuelFailElement", TargetScore=250)])
 
     # 4: timed waves from two points.
@@ -357,7 +418,7 @@ def levels():
     ], [copy.deepcopy(death)], pools=[("Paladin", 4)], extra=climbable)
 
     # 6: defend a unit - friendly soldiers hold a line the enemy walks to.
-    out[6] = level(6, walls(), [
+    out[6] = level(6, walls() + [marker_canvas([defend_marker("def1", "ally1"), defend_marker("def2", "ally2")])], [
         marker("ally1", "Ally 1", "InfantrySelcuqs", "Blue", [-3, 0, 10], 0),
         marker("ally2", "Ally 2", "InfantrySelcuqs", "Blue", [3, 0, 10], 0),
         point("d_west", [-12, 0, 32]), point("d_east", [12, 0, 32]),
@@ -372,7 +433,8 @@ def levels():
                                    _authorings=[ref("ally1"), ref("ally2")])])
 
     # 7: escort a unit to a checkpoint past guards and patrols.
-    out[7] = level(7, walls(), [
+    out[7] = level(7, walls() + [marker_canvas([defend_marker("def_scout", "scout"),
+                                                point_marker("goal", "checkpoint", "escort")])], [
         marker("scout", "Scout", "Princess", "Blue", [-10, 0, 8], 30),
         point("checkpoint", [10, 0, 30], 0),
         red("GuardSelcuqs", "guard1", [4, 0, 22]),
@@ -451,15 +513,18 @@ def levels():
     # 12: the final battle with every enemy kind.
     kinds = ["Paladin", "PaladinArmored", "PaladinSimplified", "Patrol", "GuardSelcuqs", "Assassin", "Ranger",
              "RangerPatrol", "RangerWatchman", "RangerPatrolWatchman", "Chapter4Boss"]
-    out[12] = level(12, walls() + [door("door_f1", [-10, 0, 34]), door("door_f2", [10, 0, 34])], [
+    champion_gate = {"name": "Champion Gate", "id": "champion_gate", "template": "Art/Templates/SpawnDoor",
+                     "position": near([0, 0, 37.5]), "rotation": [0, 180, 0]}
+    out[12] = level(12, walls() + [door("door_f1", [-10, 0, 34]), door("door_f2", [10, 0, 34]), champion_gate], [
         red("Chapter4Boss", "boss", [0, 0, 34]), red("GuardSelcuqs", "guard12", [-4, 0, 28]),
         red("Assassin", "assassin12", [4, 0, 28]), red("RangerWatchman", "watch12", [-12, 0, 30]),
         red("RangerPatrol", "rpatrol12", [12, 0, 30]),
         marker("ally12", "Ally", "InfantrySelcuqs", "Blue", [0, 0, 12], 0),
         point("f_west", [-14, 0, 32]), point("f_mid", [0, 0, 36]), point("f_east", [14, 0, 32]),
     ], [
+        # The champion's gate swings open behind him with a creak as the battle begins.
         step("anim12", "SetAnimationStateFlowElement", Atomic=True, _stateName="Open", _value=True,
-             _dontWaitToComplete=True),
+             _animator=ref("champion_gate"), _sound="CastleDoor", _dontWaitToComplete=True),
         step("wave12", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_DefeatWave",
              _spawnPoints=[ref("f_west"), ref("f_mid"), ref("f_east")], _spawnStyle="Random", WaveDuration=20,
              WaveSpawnAmount=15, _types=kinds[:-1]),

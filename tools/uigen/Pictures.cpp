@@ -425,6 +425,45 @@ void DrawMap(Canvas& c) {
   });
 }
 
+void DrawMapPiece(Canvas& c, int piece) {
+  const float s = static_cast<float>(c.Width());
+  const Rgba banner = piece == 0 ? Hex("#2F5FA8") : Hex("#B8332A");
+  const V2 centre{s * 0.5f, s * 0.56f};
+  auto seal = [=](V2 p) { return Circle(p, centre, s * 0.4f); };
+  c.Shadow(seal, {0, 3}, 5, Hex("#00000080"));
+  c.Fill(seal, VerticalGradient(Hex("#F3E6C4"), Hex("#D8C08C"), s * 0.16f, s * 0.96f));
+  c.Stroke(seal, s * 0.05f, Shade(banner, 0.8f));
+  // The tent of the camp.
+  const float base = s * 0.78f;
+  c.Fill(
+      [=](V2 p) {
+        return Polygon(p, {{s * 0.5f, s * 0.42f}, {s * 0.74f, base}, {s * 0.26f, base}});
+      },
+      Hex("#C9A86A"));
+  c.Fill(
+      [=](V2 p) {
+        return Polygon(p, {{s * 0.5f, s * 0.56f}, {s * 0.56f, base}, {s * 0.44f, base}});
+      },
+      Hex("#5A3A1A"));
+  c.Stroke(
+      [=](V2 p) {
+        return Polygon(p, {{s * 0.5f, s * 0.42f}, {s * 0.74f, base}, {s * 0.26f, base}});
+      },
+      2.0f, Ink);
+  // The banner on its pole above the tent.
+  c.Fill([=](V2 p) { return Segment(p, {s * 0.5f, s * 0.14f}, {s * 0.5f, s * 0.44f}, s * 0.02f); }, Ink);
+  c.Fill(
+      [=](V2 p) {
+        return Polygon(p, {{s * 0.51f, s * 0.15f}, {s * 0.76f, s * 0.21f}, {s * 0.51f, s * 0.28f}});
+      },
+      banner);
+  c.Stroke(
+      [=](V2 p) {
+        return Polygon(p, {{s * 0.51f, s * 0.15f}, {s * 0.76f, s * 0.21f}, {s * 0.51f, s * 0.28f}});
+      },
+      1.5f, Ink);
+}
+
 struct Scenery {
   const char* SkyTop;
   const char* SkyBottom;

@@ -23,6 +23,8 @@ void DrawSliderBar(Canvas& c, const char* colour);
 void DrawKnob(Canvas& c);
 void DrawPortrait(Canvas& c, int character); // 1 or 2
 void DrawMap(Canvas& c);
+// A camp on the campaign map: 0 the camp taken (a blue banner), 1 the next camp (a red one).
+void DrawMapPiece(Canvas& c, int piece);
 void DrawLandscape(Canvas& c, int scene); // 0..9, one per level
 void DrawMenuBackground(Canvas& c);
 

@@ -67,6 +67,8 @@ std::vector<Picture> AllPictures() {
       {"UI/Characters/character_1", 192, 240, [](Canvas& c) { DrawPortrait(c, 1); }},
       {"UI/Characters/character_2", 192, 240, [](Canvas& c) { DrawPortrait(c, 2); }},
       {"UI/Map", 2000, 900, DrawMap},
+      {"UI/MapPiece1", 160, 160, [](Canvas& c) { DrawMapPiece(c, 0); }},
+      {"UI/MapPiece2", 160, 160, [](Canvas& c) { DrawMapPiece(c, 1); }},
       {"UI/MenuBackground", 1600, 900, DrawMenuBackground},
   };
   for (int i = 0; i < 10; ++i)

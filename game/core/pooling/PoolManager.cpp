@@ -1,6 +1,7 @@
 #include "game/core/pooling/PoolManager.h"
 
 #include "game/core/GameCore.h"
+#include "game/core/LevelDataErrors.h"
 #include "game/core/ViewBase.h"
 
 #include "engine/assets/Reflect.h"
@@ -13,8 +14,11 @@ namespace Game::Pooling {
 
 void PoolManager::Awake() {
   // The instances belong to the scene that made them and are gone with it; the table stays.
-  _sceneChangedHandler = Engine::SceneManager::AddActiveSceneChangedHandler(
-      [this](const std::string&, Engine::Scene*) { _poolableCache.clear(); });
+  _sceneChangedHandler =
+      Engine::SceneManager::AddActiveSceneChangedHandler([this](const std::string&, Engine::Scene*) {
+        _poolableCache.clear();
+        _reportedMissing.clear();
+      });
 }
 
 void PoolManager::OnDestroy() {
@@ -57,8 +61,12 @@ const PoolableObject* PoolManager::FindInfo(PoolableType type) const {
 std::shared_ptr<Models::ModelBase> PoolManager::FindCachedInstance(PoolableType type) {
   const PoolableObject* info = FindInfo(type);
   if (!info) {
-    Engine::Log::Error(
-        "Poolable type can't be found, Ensure poolable info is defined in poolableInfoDictionary");
+    if (_reportedMissing.insert(type).second) {
+      const char* name = PoolableTypeName(type);
+      Game::Core::LevelDataErrors::Report(
+          "Poolable type can't be found, Ensure poolable info is defined in poolableInfoDictionary ({})",
+          name && *name ? name : std::to_string(static_cast<int>(type)));
+    }
     return nullptr;
   }
   auto cached = _poolableCache.find(type);

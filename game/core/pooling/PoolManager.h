@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +49,8 @@ private:
   std::shared_ptr<Models::ModelBase> FindCachedInstance(PoolableType type);
 
   std::vector<PoolableObject> _infos;
+  // Kinds without a pool row already reported in this scene: a wave asks for them again and again.
+  std::set<PoolableType> _reportedMissing;
   bool _infosLoaded = false;
   std::unordered_map<PoolableType, std::vector<std::shared_ptr<Models::ModelBase>>> _poolableCache;
   int _sceneChangedHandler = 0;

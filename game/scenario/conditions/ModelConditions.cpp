@@ -5,6 +5,7 @@
 #include "game/combat/PlayerModel.h"
 #include "game/combat/events/CombatEvents.h"
 #include "game/core/GameCore.h"
+#include "game/core/LevelDataErrors.h"
 #include "game/core/MessageBus.h"
 #include "game/core/ModelAuthoring.h"
 #include "game/scenario/Scenario.h"
@@ -21,7 +22,8 @@ namespace Game::Scenario::StateElements {
 namespace {
 
 void ReportMissingMarker(const Engine::Component& condition, const std::string& field) {
-  Engine::Log::Error("Condition \"{}\": {} names no marker", condition.GetGameObject()->Name, field);
+  Core::LevelDataErrors::Report("Condition \"{}\": {} names no marker", condition.GetGameObject()->Name,
+                                field);
 }
 
 // Calls onConverted with every destructible model the marker becomes (other kinds never count for

@@ -1,6 +1,7 @@
 #include "game/scenario/flow/AgentSetStateFlowElement.h"
 
 #include "game/combat/HumanModel.h"
+#include "game/core/LevelDataErrors.h"
 #include "game/core/ModelAuthoring.h"
 
 #include "engine/assets/Reflect.h"
@@ -12,7 +13,7 @@ namespace Game::Scenario::FlowElements {
 void AgentSetStateFlowElement::OnCreated() {
   Core::ModelAuthoring* marker = _authoring.Get();
   if (!marker) {
-    Engine::Log::Error("Step \"{}\": _authoring names no marker", GetGameObject()->Name);
+    Core::LevelDataErrors::Report("Step \"{}\": _authoring names no marker", GetGameObject()->Name);
     return;
   }
   marker->OnConvert.Subscribe([this](const std::shared_ptr<Models::ModelBase>& model) { _model = model; })
@@ -26,6 +27,13 @@ void AgentSetStateFlowElement::Play() {
   if (_setAnimState) soldier->SetAnimState(_animState);
   if (_setSide) _model->Side.Value(_side);
   Complete();
+}
+
+std::string AgentSetStateFlowElement::Unresolved() const {
+  if (!_model) return "its _authoring became no model";
+  const auto* soldier = dynamic_cast<const Models::HumanModel*>(_model.get());
+  if (!soldier || !soldier->Agent()) return "its unit has no agent to switch";
+  return {};
 }
 
 } // namespace Game::Scenario::FlowElements

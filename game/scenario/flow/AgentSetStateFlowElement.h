@@ -1,6 +1,7 @@
 #pragma once
 // Switches a marked soldier's AI on or off, optionally setting its animation state and side, then
-// completes. A unit without an agent makes the step wait for ever (an authoring mistake).
+// completes. Played on a unit without an agent the step waits for ever (an authoring mistake); the
+// runner moves past such a step.
 #include "game/core/Side.h"
 #include "game/scenario/flow/ScenarioFlowElement.h"
 #include "game/views/AnimStates.h"
@@ -26,6 +27,7 @@ public:
   Views::AnimStates _animState = Views::AnimStates::Idle;
 
   void Play() override;
+  std::string Unresolved() const override;
 
 protected:
   void OnCreated() override;

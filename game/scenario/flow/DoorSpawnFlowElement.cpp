@@ -1,6 +1,7 @@
 #include "game/scenario/flow/DoorSpawnFlowElement.h"
 
 #include "game/combat/DestructibleModel.h"
+#include "game/core/LevelDataErrors.h"
 #include "game/scenario/UnitThreat.h"
 #include "game/scenario/flow/UnitSpawner.h"
 #include "game/world/Door.h"
@@ -23,8 +24,16 @@ void DoorSpawnFlowElement::Init(Game::Scenario::Scenario* scenario) {
   _doorMapping.assign(_doorInfos.size(), nullptr);
   for (size_t i = 0; i < _doorInfos.size(); ++i)
     if (!_doorInfos[i].Door)
-      Engine::Log::Error("Door spawn \"{}\": _doorInfos[{}].Door names no door", GetGameObject()->Name, i);
+      Core::LevelDataErrors::Report("Door spawn \"{}\": _doorInfos[{}].Door names no door",
+                                    GetGameObject()->Name, i);
   _freeScratch.reserve(_doorInfos.size());
+}
+
+std::string DoorSpawnFlowElement::Unresolved() const {
+  if (_waveSpawnAmount <= 0) return {};
+  for (const DoorInfo& info : _doorInfos)
+    if (info.Door && !info.Types.empty()) return {};
+  return "none of its _doorInfos names a door with kinds to spawn";
 }
 
 void DoorSpawnFlowElement::Play() { _elapsedTime = _intervalDuration; }

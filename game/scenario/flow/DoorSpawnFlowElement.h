@@ -42,6 +42,7 @@ public:
   void Init(Game::Scenario::Scenario* scenario) override;
   void Play() override;
   void ElementUpdate() override;
+  std::string Unresolved() const override;
 
 private:
   std::shared_ptr<Models::ModelBase> SpawnAtDoor(size_t index);

@@ -4,6 +4,7 @@
 #include "game/combat/TargetModels.h"
 #include "game/combat/events/CombatEvents.h"
 #include "game/core/GameCore.h"
+#include "game/core/LevelDataErrors.h"
 #include "game/core/MessageBus.h"
 #include "game/core/ModelAuthoring.h"
 #include "game/scenario/Scenario.h"
@@ -72,7 +73,8 @@ void DuelScoreFlowElement::OnCreated() {
   for (size_t i = 0; i < _dummyAuthorings.size(); ++i) {
     Core::ModelAuthoring* marker = _dummyAuthorings[i].Get();
     if (!marker) {
-      Engine::Log::Error("Step \"{}\": _dummyAuthorings[{}] names no marker", GetGameObject()->Name, i);
+      Core::LevelDataErrors::Report("Step \"{}\": _dummyAuthorings[{}] names no marker",
+                                    GetGameObject()->Name, i);
       continue;
     }
     marker->OnConvert

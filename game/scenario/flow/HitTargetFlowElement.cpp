@@ -3,6 +3,7 @@
 #include "game/combat/DestructibleModel.h"
 #include "game/combat/HumanModel.h"
 #include "game/core/GameCore.h"
+#include "game/core/LevelDataErrors.h"
 #include "game/core/MessageBus.h"
 #include "game/core/ModelAuthoring.h"
 #include "game/scenario/FlowEvents.h"
@@ -22,8 +23,8 @@ void HitTargetFlowElement::OnCreated() {
     for (size_t i = 0; i < _hitTargets[g].Authorings.size(); ++i) {
       Core::ModelAuthoring* marker = _hitTargets[g].Authorings[i].Get();
       if (!marker) {
-        Engine::Log::Error("Step \"{}\": _hitTargets[{}].Authorings[{}] names no marker",
-                           GetGameObject()->Name, g, i);
+        Core::LevelDataErrors::Report("Step \"{}\": _hitTargets[{}].Authorings[{}] names no marker",
+                                      GetGameObject()->Name, g, i);
         continue;
       }
       marker->OnConvert

@@ -2,6 +2,7 @@
 
 #include "game/ai/UnitNavigation.h"
 #include "game/combat/HumanModel.h"
+#include "game/core/LevelDataErrors.h"
 #include "game/core/ModelAuthoring.h"
 
 #include "engine/assets/Reflect.h"
@@ -24,7 +25,7 @@ void SetAnimState(const std::shared_ptr<Models::ModelBase>& model, Views::AnimSt
 void MoveToCheckPointFlowElement::OnCreated() {
   Core::ModelAuthoring* marker = _authoring.Get();
   if (!marker) {
-    Engine::Log::Error("Step \"{}\": _authoring names no marker", GetGameObject()->Name);
+    Core::LevelDataErrors::Report("Step \"{}\": _authoring names no marker", GetGameObject()->Name);
     return;
   }
   marker->OnConvert.Subscribe([this](const std::shared_ptr<Models::ModelBase>& model) { _model = model; })
@@ -35,6 +36,13 @@ void MoveToCheckPointFlowElement::Init(Game::Scenario::Scenario* scenario) {
   ScenarioFlowElement::Init(scenario);
   _navMeshAgent = AI::UnitNavigation::Agent(_model.get());
   if (Engine::NavMeshAgent* agent = _navMeshAgent.Get()) _oldSpeed = agent->Speed;
+}
+
+std::string MoveToCheckPointFlowElement::Unresolved() const {
+  if (!_checkPoint) return "its _checkPoint names no point";
+  if (!_model) return "its _authoring became no model";
+  if (!_navMeshAgent) return "its unit has no navigation agent to walk with";
+  return {};
 }
 
 void MoveToCheckPointFlowElement::Play() {

@@ -35,6 +35,7 @@ public:
 
   void Init(Game::Scenario::Scenario* scenario) override;
   void Play() override;
+  std::string Unresolved() const override;
   void ElementUpdate() override;
   void OnDestroy() override;
 

@@ -3,6 +3,7 @@
 #include "game/combat/HumanModel.h"
 #include "game/combat/PlayerModel.h"
 #include "game/core/GameCore.h"
+#include "game/core/LevelDataErrors.h"
 #include "game/core/ModelAuthoring.h"
 
 #include "engine/assets/Reflect.h"
@@ -20,7 +21,7 @@ void ScenarioEndCheckFlowElement::OnCreated() {
     for (size_t i = 0; i < markers.size(); ++i) {
       Core::ModelAuthoring* marker = markers[i].Get();
       if (!marker) {
-        Engine::Log::Error("Step \"{}\": {}[{}] names no marker", GetGameObject()->Name, field, i);
+        Core::LevelDataErrors::Report("Step \"{}\": {}[{}] names no marker", GetGameObject()->Name, field, i);
         continue;
       }
       marker->OnConvert.Subscribe(onModel).AddTo(_subscriptions);

@@ -41,6 +41,10 @@ public:
   virtual void Play() {}
   // Called every frame while the step is current and the level is in progress.
   virtual void ElementUpdate() {}
+  // Why the step cannot run as its data stands (a unit without an agent, no map to show, a tutorial
+  // chain that plays itself), asked by the runner just before it plays the step; empty when it
+  // can run. The runner reports the reason and moves past the step rather than wait on it for ever.
+  virtual std::string Unresolved() const { return {}; }
 
   // Runs OnCreated once; the runner calls it too, for steps on objects that have not woken.
   void EnsureCreated();

@@ -100,6 +100,11 @@ void MapFlowElement::Play() {
   });
 }
 
+std::string MapFlowElement::Unresolved() const {
+  if (!Engine::FindObjectOfType<IMapFlowView>(true)) return "the scene has no map view to show";
+  return {};
+}
+
 } // namespace Game::Scenario::FlowElements
 
 namespace FE = Game::Scenario::FlowElements;

@@ -88,6 +88,7 @@ public:
 class MapFlowElement : public ScenarioFlowElement {
 public:
   void Play() override;
+  std::string Unresolved() const override;
   int _unlockedPieceIndex = 0;
 };
 

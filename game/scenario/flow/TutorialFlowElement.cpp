@@ -1,15 +1,39 @@
 #include "game/scenario/flow/TutorialFlowElement.h"
 
 #include "game/audio/AudioManager.h"
+#include "game/core/LevelDataErrors.h"
 #include "game/core/MessageBus.h"
 #include "game/scenario/FlowEvents.h"
 #include "game/scenario/ScenarioEvents.h"
+#include "game/scenario/flow/HitTargetFlowElement.h"
 
 #include "engine/assets/Reflect.h"
+#include "engine/core/GameObject.h"
+
+#include <set>
 
 namespace Game::Scenario::FlowElements {
 
+std::string TutorialFlowElement::Unresolved() const {
+  std::set<const ScenarioFlowElement*> seen{this};
+  const ScenarioFlowElement* sub = _subFlowElement.Get();
+  while (sub) {
+    if (!seen.insert(sub).second)
+      return "its sub-step chain comes back to \"" + sub->GetGameObject()->Name + "\"";
+    const auto* tutorial = dynamic_cast<const TutorialFlowElement*>(sub);
+    if (!tutorial) return sub->Unresolved();
+    sub = tutorial->_subFlowElement.Get();
+  }
+  return {};
+}
+
 void TutorialFlowElement::Play() {
+  if (_playing) {
+    Core::LevelDataErrors::Report("Tutorial step \"{}\" plays itself through its sub-steps; refused",
+                                  GetGameObject()->Name);
+    return;
+  }
+  _playing = true;
   _isActive = true;
   Core::MessageBus::OnEvent<TutorialPassEvent>()
       .Subscribe([this](const TutorialPassEvent&) { Pass(); })
@@ -37,10 +61,16 @@ void TutorialFlowElement::Play() {
           Pass();
         })
         .AddTo(_subscriptions);
+    // A counting sub-step's progress ("Dodge the arrows 1/2") shows in the objective line; a hit
+    // step's own list of groups does not, the lesson's line already names them all.
+    if (!dynamic_cast<HitTargetFlowElement*>(sub))
+      sub->SubObjectives.Subscribe([this](const std::string& progress) { SubObjectives.Value(progress); })
+          .AddTo(_subscriptions);
     sub->Play();
   } else {
     _subFlowActive = false;
   }
+  _playing = false;
 }
 
 void TutorialFlowElement::Pass() {

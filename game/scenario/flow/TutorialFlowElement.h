@@ -14,6 +14,9 @@ namespace Game::Scenario::FlowElements {
 class TutorialFlowElement : public ScenarioFlowElement {
 public:
   void Play() override;
+  // A sub-step chain that comes back to this step would play itself for ever; so would a sub-step
+  // that cannot run.
+  std::string Unresolved() const override;
   // Completes the step unless it is not playing or its sub-step is still running.
   void Pass();
 
@@ -29,6 +32,8 @@ public:
 private:
   bool _isActive = false;
   bool _subFlowActive = false;
+  // Set while Play runs: a chain that reaches this step again is refused instead of recursing.
+  bool _playing = false;
 };
 
 } // namespace Game::Scenario::FlowElements

@@ -2,6 +2,7 @@
 
 #include "game/ai/IntervalWaveEvents.h"
 #include "game/combat/DestructibleModel.h"
+#include "game/core/LevelDataErrors.h"
 #include "game/core/MessageBus.h"
 #include "game/core/ModelAuthoring.h"
 #include "game/scenario/flow/DoorSpawnFlowElement.h"
@@ -14,16 +15,27 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 
+#include <algorithm>
+
 namespace Game::Scenario::FlowElements {
 
 void WaveScenarioFlowElement::Play() {
   Engine::Log::Info("Wave started! Duration: {} Amount: {}", WaveDuration, WaveSpawnAmount);
   if (_spawnPoints.empty() && WaveSpawnAmount > 0)
-    Engine::Log::Error("Wave \"{}\": _spawnPoints holds no spawn point; nothing can spawn",
-                       GetGameObject()->Name);
+    Core::LevelDataErrors::Report("Wave \"{}\": _spawnPoints holds no spawn point; nothing can spawn",
+                                  GetGameObject()->Name);
   SpawnPointIter = 0;
   SpawnInterval = WaveDuration / static_cast<float>(WaveSpawnAmount);
   _timer = SpawnInterval;
+}
+
+std::string WaveScenarioFlowElement::Unresolved() const {
+  if (WaveSpawnAmount <= 0) return {}; // spawns nothing and waits, as designed
+  const bool anyPoint =
+      std::any_of(_spawnPoints.begin(), _spawnPoints.end(), [](const auto& p) { return p; });
+  if (!anyPoint) return "its _spawnPoints hold no spawn point";
+  if (_types.empty()) return "its _types name no kind to spawn";
+  return {};
 }
 
 Engine::Transform* WaveScenarioFlowElement::ChooseSpawnPoint() {

@@ -43,6 +43,7 @@ public:
 
   void Play() override;
   void ElementUpdate() override;
+  std::string Unresolved() const override;
 
 protected:
   // Adds the frame time and, when an interval has passed, gives the next spawn point.

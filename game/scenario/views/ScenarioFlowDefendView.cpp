@@ -1,12 +1,14 @@
 #include "game/scenario/views/ScenarioFlowDefendView.h"
 
 #include "game/combat/DestructibleModel.h"
+#include "game/core/LevelDataErrors.h"
 #include "game/core/ModelAuthoring.h"
 #include "game/views/DestructibleView.h"
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 
 #include <fmt/format.h>
@@ -14,9 +16,10 @@
 namespace Game::Scenario {
 
 void ScenarioFlowDefendView::Awake() {
+  ScenarioFlowElementView::Awake();
   Core::ModelAuthoring* marker = _authoring.Get();
   if (!marker) {
-    Engine::Log::Error("Defend marker \"{}\": _authoring names no marker", GetGameObject()->Name);
+    Core::LevelDataErrors::Report("Defend marker \"{}\": _authoring names no marker", GetGameObject()->Name);
     return;
   }
   marker->OnConvert
@@ -27,6 +30,13 @@ void ScenarioFlowDefendView::Awake() {
         const float maximum = view ? view->MaxHealth : unit->MaxHealth;
         ShowHealth(unit->Health(), maximum);
         unit->OnHealthChanged.Subscribe([this, maximum](const float& health) { ShowHealth(health, maximum); })
+            .AddTo(_subscriptions);
+        if (!_trackingPivot && unit->View()) _trackingPivot = unit->View()->GetTransform();
+        Engine::Ref<ScenarioFlowDefendView> self(this);
+        unit->OnDestruct
+            .Subscribe([self] {
+              if (self) self->GetGameObject()->SetActive(false);
+            })
             .AddTo(_subscriptions);
       })
       .AddTo(_subscriptions);

@@ -1,6 +1,7 @@
 #pragma once
 // A HUD marker over a unit the player must defend, with the unit's health as "current\maximum".
-// It hooks its marker when it wakes, so before the game core converts the markers.
+// It hooks its marker when it wakes, so before the game core converts the markers. Without a
+// designed pivot it follows the unit itself, and it goes away when the unit falls.
 #include "game/scenario/views/ScenarioFlowElementView.h"
 
 #include "engine/rx/Disposable.h"
@@ -20,7 +21,10 @@ public:
   Engine::Ref<Core::ModelAuthoring> _authoring;
 
   void Awake() override;
-  void OnDestroy() override { _subscriptions.Dispose(); }
+  void OnDestroy() override {
+    _subscriptions.Dispose();
+    ScenarioFlowElementView::OnDestroy();
+  }
 
   static void Reflect(Engine::TypeBuilder<ScenarioFlowDefendView>& type);
 

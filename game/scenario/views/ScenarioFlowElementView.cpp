@@ -1,6 +1,7 @@
 #include "game/scenario/views/ScenarioFlowElementView.h"
 
 #include "game/scenario/ScenarioHooks.h"
+#include "game/scenario/flow/ScenarioFlowElement.h"
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
@@ -33,6 +34,17 @@ IWorldToCanvas* ScenarioFlowElementView::Converter() {
   return converter;
 }
 
+void ScenarioFlowElementView::Awake() {
+  if (FlowElements::ScenarioFlowElement* step = _completeStep.Get()) {
+    Engine::Ref<ScenarioFlowElementView> self(this);
+    step->OnComplete
+        .Subscribe([self] {
+          if (self) self->GetGameObject()->SetActive(false);
+        })
+        .AddTo(_viewSubscriptions);
+  }
+}
+
 void ScenarioFlowElementView::LateUpdate() {
   Engine::Transform* pivot = _trackingPivot.Get();
   auto* rect = GetComponent<Engine::RectTransform>();
@@ -40,7 +52,7 @@ void ScenarioFlowElementView::LateUpdate() {
   if (Engine::Image* icon = _iconImage.Get())
     icon->GetTransform()->SetLocalScale(Engine::Vector3(PulseScale(Engine::Time::GameTime())));
   if (IWorldToCanvas* converter = Converter())
-    rect->SetAnchoredPosition(converter->WorldToCanvasSpace(pivot->Position()));
+    rect->SetAnchoredPosition(converter->WorldToCanvasSpace(pivot->Position() + _worldOffset));
 }
 
 void ScenarioFlowElementView::Reflect(Engine::TypeBuilder<ScenarioFlowElementView>& type) {
@@ -49,6 +61,8 @@ void ScenarioFlowElementView::Reflect(Engine::TypeBuilder<ScenarioFlowElementVie
   type.Field("_iconImage", &ScenarioFlowElementView::_iconImage);
   type.Field("_speed", &ScenarioFlowElementView::_speed);
   type.Field("_scale", &ScenarioFlowElementView::_scale);
+  type.Field("_worldOffset", &ScenarioFlowElementView::_worldOffset);
+  type.Field("_completeStep", &ScenarioFlowElementView::_completeStep);
 }
 
 } // namespace Game::Scenario

@@ -1,5 +1,6 @@
 #include "game/ui/hud/MapFlowView.h"
 
+#include "game/core/LevelDataErrors.h"
 #include "game/services/ScreenManager.h"
 
 #include "engine/assets/Reflect.h"
@@ -16,7 +17,21 @@
 
 namespace UI {
 
+namespace {
+std::vector<MapFlowView*>& AwakenedViews() {
+  static std::vector<MapFlowView*> views;
+  return views;
+}
+void Forget(MapFlowView* view) { std::erase(AwakenedViews(), view); }
+} // namespace
+
+const std::vector<MapFlowView*>& MapFlowView::Awakened() { return AwakenedViews(); }
+
+MapFlowView::~MapFlowView() { Forget(this); }
+
 void MapFlowView::Awake() {
+  Forget(this);
+  AwakenedViews().push_back(this);
   if (Engine::Button* next = _nextButton.Get()) {
     Engine::Ref<MapFlowView> self(this);
     next->OnClick.AddListener([self] {
@@ -47,7 +62,7 @@ void MapFlowView::ShowMapPiece(int index, std::function<void()> onCompleted) {
   _onCompleted = std::move(onCompleted);
   const int count = static_cast<int>(_mapPieces.size());
   if (index < 0 || index >= count) {
-    Engine::Log::Error("Map piece {} does not exist; the map has {} pieces", index, count);
+    Game::Core::LevelDataErrors::Report("Map piece {} does not exist; the map has {} pieces", index, count);
     for (int i = 0; i < count; ++i)
       if (_mapPieces[i]) _mapPieces[i]->GetGameObject()->SetActive(i <= index);
     return;
@@ -86,6 +101,7 @@ void MapFlowView::ShowMapPiece(int index, std::function<void()> onCompleted) {
 }
 
 void MapFlowView::OnDestroy() {
+  Forget(this);
   if (_fly) _fly->Kill(false);
 }
 

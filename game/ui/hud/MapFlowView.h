@@ -28,6 +28,11 @@ public:
   MapFlowView(const MapFlowView& other)
       : Behaviour(other), _mapPieces(other._mapPieces), _mapPiecesParent(other._mapPiecesParent),
         _nextButton(other._nextButton), _mapParent(other._mapParent) {}
+  ~MapFlowView() override;
+
+  // Every map view that has woken and not been destroyed, in the order they woke (the bot looks
+  // for a Next button to press without searching the scene each frame).
+  static const std::vector<MapFlowView*>& Awakened();
 
   static constexpr float ScreenToWidthRatio = 0.9f;
   // The width the pieces are drawn for.

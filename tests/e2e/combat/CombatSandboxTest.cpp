@@ -1,6 +1,7 @@
 // The CombatSandbox sample played for 18 seconds of fixed 0.02 s frames: the seeded volley hits
 // its targets, a head shot kills, the barrels chain, the heavy arrows break the gate, fire burns,
-// and the friend beside the barrels lives.
+// the friend beside the barrels lives, the dead fall as ragdolls and the wood, stone and metal
+// blocks each answer an arrow after their material.
 #include "support/EngineTest.h"
 
 #include "game/combat/HumanModel.h"
@@ -85,12 +86,18 @@ TEST_F(CombatSandboxTest, TheVolleyKillsBreaksBurnsAndScores) {
   Cast cast;
   const auto counters = Play(7, &cast);
   for (const char* name :
-       {"arrows_launched", "arrow_hits", "headshots", "kills", "burn_ticks", "explosions", "score"}) {
+       {"arrows_launched", "arrow_hits", "headshots", "kills", "burn_ticks", "explosions", "score",
+        "ragdolls", "impacts_wood", "impacts_stone", "impacts_metal", "impacts_flesh"}) {
     ASSERT_TRUE(counters.count(name)) << name;
     EXPECT_GT(counters.at(name), 0) << name;
   }
   EXPECT_GE(counters.at("kills"), 3);
-  EXPECT_EQ(counters.at("arrows_launched"), 10);
+  EXPECT_EQ(counters.at("arrows_launched"), 13);
+  // Both soldiers died as ragdolls; the wood, stone and metal blocks each took one arrow.
+  EXPECT_EQ(counters.at("ragdolls"), 2);
+  EXPECT_GE(counters.at("impacts_wood"), 1);
+  EXPECT_EQ(counters.at("impacts_stone"), 1);
+  EXPECT_EQ(counters.at("impacts_metal"), 1);
   EXPECT_EQ(counters.at("explosions"), 2);
 
   ASSERT_TRUE(cast.SoldierA && cast.SoldierB && cast.Friend && cast.Gate);
@@ -116,7 +123,8 @@ TEST_F(CombatSandboxTest, TheSameSeedPlaysTheSameVolley) {
   const auto first = Play(7);
   Engine::Application::Reset();
   const auto second = Play(7);
-  for (const char* name : {"arrow_hits", "headshots", "kills", "burn_ticks", "score"})
+  for (const char* name :
+       {"arrow_hits", "headshots", "kills", "burn_ticks", "score", "ragdolls", "impacts_wood"})
     EXPECT_EQ(first.at(name), second.at(name)) << name;
 }
 

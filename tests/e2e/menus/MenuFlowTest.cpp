@@ -70,11 +70,10 @@ protected:
   // Plays frames until the widget is shown and pressable, then taps its centre.
   static void Press(const std::string& name) {
     std::optional<Widget> w;
-    for (int frame = 0; frame < 3000; ++frame) {
+    StepFramesUntil([&] {
       w = Lookup(name);
-      if (w && w->Shown && w->Interactable) break;
-      Frame();
-    }
+      return w && w->Shown && w->Interactable;
+    });
     ASSERT_TRUE(w && w->Shown && w->Interactable) << name << " never became pressable";
     const Engine::Vector2 at{w->X, static_cast<float>(Engine::Screen::Height()) - w->Y};
     Pointer(at, Engine::PointerPhase::Down);
@@ -115,7 +114,7 @@ TEST_F(MenuFlowTest, FromTheMainMenuThroughTheCampaignAndTheLoadingSceneIntoTheF
   EXPECT_EQ(title->Text, "TRAINING GROUNDS");
 
   Press("Safe Area/Start Button");
-  for (int frame = 0; frame < 5 && ActiveScene() != "Level1"; ++frame) Frame();
+  StepFramesUntil([] { return ActiveScene() == "Level1"; });
   EXPECT_EQ(ActiveScene(), "Level1");
   EXPECT_EQ(Utils::Data::InterlevelData::Current()->NextScene, "");
   // The menu music and a click sound for every press went through the audio manager.
@@ -124,7 +123,7 @@ TEST_F(MenuFlowTest, FromTheMainMenuThroughTheCampaignAndTheLoadingSceneIntoTheF
   // And back: the pause panel's menu button returns through the loading scene to the menu.
   Press("Top Bar/Pause Button");
   Press("Pause/Card/Menu Button");
-  for (int frame = 0; frame < 3000 && ActiveScene() != "MainMenu"; ++frame) Frame();
+  StepFramesUntil([] { return ActiveScene() == "MainMenu"; });
   EXPECT_EQ(ActiveScene(), "MainMenu");
 }
 

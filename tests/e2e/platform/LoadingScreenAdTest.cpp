@@ -40,10 +40,9 @@ protected:
   void GoToMenuThroughTheLoadingScene() {
     Utils::Data::InterlevelData::Instance()->NextScene = "MainMenu";
     ASSERT_NE(LoadScene("LoadingScene"), nullptr);
-    for (int i = 0; i < 120 && Engine::SceneManager::ActiveScene()->Name() != "MainMenu"; ++i) {
-      StepFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // The menu is read on the loader's thread: wait for it, not for a number of frames.
+    ASSERT_TRUE(StepFramesUntil([] { return Engine::SceneManager::ActiveScene()->Name() == "MainMenu"; }))
+        << "the loading scene never went on to the main menu";
   }
 
   Services::Ads::LocalAdsView* View() const {

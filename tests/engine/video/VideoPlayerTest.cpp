@@ -9,6 +9,7 @@
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -169,10 +170,7 @@ TEST_F(VideoPlayerTest, AClipThatBreaksWhileDecodingReportsOnce) {
   auto onError = player->ErrorReceived.Subscribe([&](const std::string&) { ++errors; });
   auto onEnd = player->LoopPointReached.Subscribe([&] { ++ends; });
   player->Play();
-  for (int i = 0; i < 60 && player->IsPlaying(); ++i) {
-    StepFrames(1, 1.0 / 30.0);
-    ::usleep(2000);
-  }
+  StepFramesUntil([&] { return !player->IsPlaying(); }, 60.0, 1.0 / 30.0);
   EXPECT_FALSE(player->IsPlaying());
   EXPECT_EQ(errors, 1);
   EXPECT_EQ(ends, 0);
@@ -189,7 +187,9 @@ TEST_F(VideoPlayerTest, DecoderKeepsOnlyAFewPicturesAhead) {
   ASSERT_TRUE(decoder.TakeFrame(100.0, rgba));
   EXPECT_EQ(rgba.size(), 640u * 360u * 4u);
   int taken = 1;
-  for (int i = 0; i < 400 && !decoder.Drained(); ++i) {
+  // The decoder works on its own thread: wait for it to drain, with a generous limit.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!decoder.Drained() && std::chrono::steady_clock::now() < until) {
     if (decoder.TakeFrame(100.0, rgba)) ++taken;
     ::usleep(1000);
   }

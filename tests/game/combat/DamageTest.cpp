@@ -8,6 +8,8 @@
 
 #include "engine/core/Transform.h"
 
+#include "engine/physics/Rigidbody.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -249,9 +251,22 @@ TEST_F(DamageTest, AFallZoneKillsTheLivingSoldierItNamesForThePlayer) {
   auto player = Make<PlayerModel>("Models.PlayerModel", "TestPlayer", Side::Blue);
   auto soldier = Make<HumanModel>("Models.HumanModel", "TestSoldier", Side::Red);
   auto other = Make<HumanModel>("Models.HumanModel", "TestSoldier", Side::Red);
+  // The soldiers' bodies, as their templates give them: carried by the agent until a fall.
+  Engine::Rigidbody* bodies[2] = {};
+  for (size_t i = 0; i < 2; ++i) {
+    auto* view = (i == 0 ? soldier : other)->HumanView();
+    bodies[i] = view->GetGameObject()->AddComponent<Engine::Rigidbody>();
+    view->Bind(i == 0 ? soldier : other); // looks its body up again
+    view->SetPhysicsDriven(false);
+  }
   Game::Core::FallTriggerEvent fall;
   fall.View = soldier->View();
   Game::Core::MessageBus::Publish(fall);
+  // The body that fell is physics' now, so it drops off the ledge; the other stays carried.
+  EXPECT_TRUE(bodies[0]->UseGravity);
+  EXPECT_FALSE(bodies[0]->IsKinematic);
+  EXPECT_FALSE(bodies[1]->UseGravity);
+  EXPECT_TRUE(bodies[1]->IsKinematic);
   EXPECT_FLOAT_EQ(soldier->Health(), 0.0f);
   EXPECT_FLOAT_EQ(other->Health(), 100.0f);
   EXPECT_EQ(soldier->HumanView()->CurrentAnimState(), Views::AnimStates::Fall);

@@ -129,9 +129,13 @@ TEST_F(ViewTest, ADodgeTakesTwoSecondsAndIgnoresPressesMeanwhile) {
   EXPECT_TRUE(view->IsDodging());
   StepFrames(30); // 0.5 s: down
   EXPECT_NEAR(view->GetTransform()->Position().y, 0.65f, 0.02f);
-  StepFrames(30); // 1 s: a second press does nothing
+  StepFrames(30); // 1 s: held down, and a second press does nothing
+  EXPECT_NEAR(view->GetTransform()->Position().y, 0.65f, 0.02f);
   Game::Core::MessageBus::Publish(Game::Core::DodgeEvent{});
-  StepFrames(66); // 2.1 s: back up and done
+  StepFrames(48); // 1.8 s: still on the way up after the hold
+  EXPECT_TRUE(view->IsDodging());
+  EXPECT_LT(view->GetTransform()->Position().y, 1.64f);
+  StepFrames(18); // 2.1 s: back up and done
   EXPECT_NEAR(view->GetTransform()->Position().y, 1.65f, 0.01f);
   EXPECT_FALSE(view->IsDodging());
   Game::Core::MessageBus::Publish(Game::Core::DodgeEvent{});

@@ -67,7 +67,7 @@ TEST_F(LevelStartTest, EveryMarkerBecomesAPooledModelBoundToItsView) {
   EXPECT_EQ(pool.InstanceCount(PoolableType::Vase), 1u);
   EXPECT_EQ(pool.InstanceCount(PoolableType::Ranger), 1u);
   EXPECT_EQ(core->ModelRegistry().size(), 5u);
-  EXPECT_TRUE(Log.Contains(
+  EXPECT_TRUE(Log.ContainsPart(
       "Poolable type can't be found, Ensure poolable info is defined in poolableInfoDictionary"));
 
   // The ranger's view has an agent: it was relocated through it onto the ground below the marker.

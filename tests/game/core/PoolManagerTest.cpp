@@ -1,5 +1,6 @@
 #include "CoreTestKinds.h"
 
+#include "game/core/LevelDataErrors.h"
 #include "game/core/pooling/PoolManager.h"
 
 #include "engine/core/Instantiate.h"
@@ -72,20 +73,35 @@ TEST_F(PoolManagerTest, TheEarliestCreatedFreeInstanceIsReusedFirst) {
   EXPECT_EQ(Pool().InstanceCount(PoolableType::Vase), 1u);
 }
 
-TEST_F(PoolManagerTest, AKindWithoutARecordIsReportedEveryTime) {
-  EXPECT_EQ(Pool().GetModel(PoolableType::Assassin, Side::Red), nullptr);
-  EXPECT_EQ(Pool().GetObject(PoolableType::Assassin), nullptr);
+// A wave asks for its kinds over and over: a kind without a record is reported once per scene,
+// named, and counted as a fault of the level's data.
+TEST_F(PoolManagerTest, AKindWithoutARecordIsReportedOnceNamingIt) {
+  const int64_t before = Game::Core::LevelDataErrors::Count();
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(Pool().GetModel(PoolableType::Assassin, Side::Red), nullptr);
+    EXPECT_EQ(Pool().GetObject(PoolableType::Assassin), nullptr);
+  }
+  EXPECT_EQ(Pool().GetModel(PoolableType::Chapter4Boss, Side::Red), nullptr);
   int errors = 0;
-  for (const auto& line : Log.Lines()) errors += line.Text == kNoRecord ? 1 : 0;
+  for (const auto& line : Log.Lines()) errors += line.Text.rfind(kNoRecord, 0) == 0 ? 1 : 0;
   EXPECT_EQ(errors, 2);
+  EXPECT_TRUE(Log.Contains(std::string(kNoRecord) + " (Assassin)"));
+  EXPECT_TRUE(Log.Contains(std::string(kNoRecord) + " (Chapter4Boss)"));
+  EXPECT_EQ(Game::Core::LevelDataErrors::Count() - before, 2);
   EXPECT_TRUE(Core()->ModelRegistry().empty());
+
+  // A new scene reports it again.
+  LoadLevel("Again", "");
+  Log.Clear();
+  EXPECT_EQ(Pool().GetModel(PoolableType::Assassin, Side::Red), nullptr);
+  EXPECT_TRUE(Log.Contains(std::string(kNoRecord) + " (Assassin)"));
 }
 
 TEST_F(PoolManagerTest, ARecordWhoseModelCannotBeMadeGivesNoneWithoutAPoolError) {
   for (PoolableType kind : {PoolableType::Gate, PoolableType::Bench, PoolableType::Statue}) {
     Log.Clear();
     EXPECT_EQ(Pool().GetModel(kind, Side::Red), nullptr) << Game::Pooling::PoolableTypeName(kind);
-    EXPECT_FALSE(Log.Contains(kNoRecord));
+    EXPECT_FALSE(Log.ContainsPart(kNoRecord));
     EXPECT_EQ(Pool().InstanceCount(kind), 0u);
   }
   EXPECT_TRUE(Core()->ModelRegistry().empty());

@@ -205,10 +205,30 @@ TEST_F(PanelsTest, AButtonOverlayWithoutItsButtonSaysSo) {
   EXPECT_TRUE(overlay->ActiveSelf());
 }
 
+// The level HUD's map has its pieces, in unlock order, each on the map's picture.
+TEST_F(PanelsTest, TheMapHasItsPiecesInUnlockOrder) {
+  auto* map = InHud<UI::MapFlowView>();
+  ASSERT_NE(map, nullptr);
+  ASSERT_EQ(map->_mapPieces.size(), 2u);
+  for (size_t i = 0; i < map->_mapPieces.size(); ++i) {
+    Engine::Image* piece = map->_mapPieces[i].Get();
+    ASSERT_NE(piece, nullptr) << i;
+    EXPECT_NE(piece->GetSprite(), nullptr) << i;
+    EXPECT_EQ(piece->GetTransform()->Parent(), map->_mapPiecesParent->GetTransform()) << i;
+  }
+  Log.Clear();
+  map->ShowMapPiece(1, [] {});
+  EXPECT_TRUE(map->_mapPieces[0]->GetGameObject()->ActiveSelf());
+  EXPECT_TRUE(map->_mapPieces[1]->GetGameObject()->ActiveSelf());
+  EXPECT_EQ(Log.Count(Engine::LogLevel::Error), 0);
+}
+
 TEST_F(PanelsTest, ShowingTheMapTwiceScalesThePiecesFromTheirDesignedSize) {
   auto* map = InHud<UI::MapFlowView>();
   ASSERT_NE(map, nullptr);
   auto* pieces = map->_mapPiecesParent->GetTransform();
+  // Pieces of the test's own in place of the designed ones.
+  map->_mapPieces.clear();
   std::vector<Engine::GameObject*> created;
   for (int i = 0; i < 3; ++i) {
     auto* piece = Engine::GameObject::Create("Piece");

@@ -7,6 +7,9 @@
 #include "game/platform/AnalyticsPlatform.h"
 #include "game/platform/AnalyticsUploader.h"
 
+#include <algorithm>
+#include <fstream>
+
 namespace PlatformTest {
 namespace {
 
@@ -159,6 +162,83 @@ TEST_F(AnalyticsUploadTest, SettingsComeFromTheDataDirectory) {
   EXPECT_EQ(settings.CollectorUrl, "");
   EXPECT_EQ(settings.OutboxCap, 1000u);
   EXPECT_EQ(Log.Count(Engine::LogLevel::Error), 1);
+}
+
+} // namespace
+} // namespace PlatformTest
+
+namespace PlatformTest {
+namespace {
+
+class CollectorRefusalTest : public AnalyticsUploadTest {};
+
+// One event the collector refuses for good (a 400) no longer holds back its batch: the batch is
+// split until that event is found, it is set aside once, and every other event is delivered.
+TEST_F(CollectorRefusalTest, ARefusedEventIsFoundSetAsideAndTheRestDelivered) {
+  Collector.RefuseEventsNamed("Poison");
+  AnalyticsOutbox outbox(DataDir.string());
+  std::string poisonId;
+  for (int i = 0; i < 10; ++i) {
+    auto e = Event(i);
+    if (i == 6) {
+      e["name"] = "Poison";
+      poisonId = e["id"];
+    }
+    outbox.Append(e);
+  }
+  auto options = Options();
+  options.BatchSize = 10;
+  AnalyticsUploader uploader(outbox, options);
+  ASSERT_TRUE(TestCollector::WaitFor([&] { return outbox.Count() == 0; }, 60.0));
+  std::vector<int> accepted = AcceptedIndices();
+  std::sort(accepted.begin(), accepted.end());
+  EXPECT_EQ(accepted, (std::vector<int>{0, 1, 2, 3, 4, 5, 7, 8, 9}));
+  EXPECT_EQ(uploader.Rejected(), 1);
+  EXPECT_EQ(uploader.Delivered(), 9);
+  std::ifstream rejected(outbox.RejectedFile());
+  std::string line;
+  ASSERT_TRUE(std::getline(rejected, line));
+  EXPECT_EQ(nlohmann::json::parse(line)["id"], poisonId);
+  EXPECT_FALSE(std::getline(rejected, line)) << "set aside once";
+  EXPECT_EQ(Log.Count(Engine::LogLevel::Warning), 1);
+  EXPECT_TRUE(Log.ContainsPart(poisonId));
+  // A search by halves, not one request per event nor a retry for ever.
+  EXPECT_LE(Collector.Requests(), 12);
+}
+
+// A collector slower than the time limit is not sent the same batch again after a short pause:
+// the next try waits at least three time limits.
+TEST_F(CollectorRefusalTest, ACollectorSlowerThanTheTimeLimitGetsTheBatchAgainOnlyAfterALongPause) {
+  Collector.SetMode(Mode::Silent);
+  AnalyticsOutbox outbox(DataDir.string());
+  outbox.Append(Event(0));
+  auto options = Options();
+  options.TimeoutSeconds = 0.3;
+  options.MaxRetrySeconds = 300.0;
+  AnalyticsUploader uploader(outbox, options);
+  // The pause is set once the failed try has been counted: wait for it to change.
+  ASSERT_TRUE(TestCollector::WaitFor(
+      [&] { return uploader.Failures() >= 1 && uploader.CurrentRetrySeconds() != options.FirstRetrySeconds; },
+      60.0));
+  EXPECT_GE(uploader.CurrentRetrySeconds(), 3 * options.TimeoutSeconds);
+  EXPECT_EQ(uploader.Attempts(), 1);
+  EXPECT_EQ(outbox.Count(), 1u);
+}
+
+// Events are capped when they are written: a 20 MB parameter cannot reach the outbox.
+TEST_F(CollectorRefusalTest, AHugeEventIsCappedWhenWritten) {
+  AnalyticsOutbox outbox(DataDir.string());
+  auto e = Event(0);
+  e["parameters"]["log"] = std::string(20 * 1024 * 1024, 'x');
+  e["parameters"]["count"] = 3;
+  ASSERT_TRUE(outbox.Append(e));
+  auto stored = outbox.Peek(10);
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_LE(stored[0].Json.size(), AnalyticsOutbox::MaxEventBytes);
+  auto json = nlohmann::json::parse(stored[0].Json);
+  EXPECT_EQ(json["id"], e["id"]);
+  EXPECT_EQ(json["parameters"]["count"], 3);
+  EXPECT_TRUE(Log.ContainsPart("larger than 65536 bytes"));
 }
 
 } // namespace

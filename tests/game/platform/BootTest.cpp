@@ -68,12 +68,10 @@ protected:
 
   // Frames until the dependency check has answered (it runs on a thread of its own).
   void WaitForAnalytics() {
-    for (int i = 0; i < 300 && Engine::RunStats::Get("analytics_ready") == 0 &&
-                    !Log.ContainsPart("Could not resolve all analytics dependencies");
-         ++i) {
-      StepFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    StepFramesUntil([this] {
+      return Engine::RunStats::Get("analytics_ready") != 0 ||
+             Log.ContainsPart("Could not resolve all analytics dependencies");
+    });
   }
 
   std::string ActiveScene() const { return Engine::SceneManager::ActiveScene()->Name(); }

@@ -166,10 +166,7 @@ TEST_F(LevelStatsTest, AFailedDependencyCheckMeansNoStatistics) {
   AnalyticsPlatform::ForceDependencyStatus(DependencyStatus::UnavailableOther);
   DependencyStatus answer = DependencyStatus::Available;
   AnalyticsPlatform::CheckDependenciesAsync([&](DependencyStatus status) { answer = status; });
-  for (int i = 0; i < 200 && answer == DependencyStatus::Available; ++i) {
-    StepFrames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  StepFramesUntil([&] { return answer != DependencyStatus::Available; });
   ASSERT_EQ(answer, DependencyStatus::UnavailableOther);
   EXPECT_TRUE(Log.ContainsPart("1 early event(s) dropped"));
   helper.SendStats(0, 2.0f, false);

@@ -46,6 +46,11 @@ public:
 
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/events"; }
   void SetMode(Mode mode) { _mode = mode; }
+  // Answers 400 to any batch holding an event of this name (a collector that refuses it for good).
+  void RefuseEventsNamed(const std::string& name) {
+    std::lock_guard lock(_mutex);
+    _refusedName = name;
+  }
   int Requests() const { return _requests; }
 
   // Every event of every accepted request, in arrival order.
@@ -103,17 +108,29 @@ private:
       if (!ReadSome(client, data)) return;
     const std::string body = data.substr(headerEnd + 4, length);
     ++_requests;
-    const Mode mode = _mode;
+    Mode mode = _mode;
+    bool badRequest = false;
     {
       std::lock_guard lock(_mutex);
       _bodies.push_back(body);
-      if (mode == Mode::Accept) {
+      if (!_refusedName.empty()) {
+        auto doc = nlohmann::json::parse(body, nullptr, false);
+        if (!doc.is_discarded() && doc.contains("events"))
+          for (const auto& e : doc["events"])
+            if (e.value("name", std::string()) == _refusedName) badRequest = true;
+      }
+      if (mode == Mode::Accept && !badRequest) {
         auto doc = nlohmann::json::parse(body, nullptr, false);
         if (!doc.is_discarded() && doc.contains("events"))
           for (const auto& e : doc["events"]) _accepted.push_back(e);
       }
     }
     std::string answer;
+    if (badRequest) {
+      answer = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+      [[maybe_unused]] const ssize_t sent = ::write(client, answer.data(), answer.size());
+      return;
+    }
     switch (mode) {
     case Mode::Accept:
       answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
@@ -146,6 +163,7 @@ private:
   mutable std::mutex _mutex;
   std::vector<std::string> _bodies;
   std::vector<nlohmann::json> _accepted;
+  std::string _refusedName;
   std::thread _thread;
 };
 

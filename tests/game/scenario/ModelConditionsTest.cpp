@@ -72,10 +72,18 @@ TEST_F(ModelConditionsTest, DefendingUnitsIsLostWhenTheLastOneFallsNotTheFirst) 
   EXPECT_EQ(Runner()->ScenarioState, ScenarioState::Failed);
 }
 
+// Any soldier that still has health counts, on either side: an enemy, a friendly soldier beside
+// the player, one resting in the pool with its full health.
 TEST_F(ModelConditionsTest, ADestroyedObjectLosesThreeSecondsLaterOnlyWhileASoldierStillStands) {
-  for (bool soldierSurvives : {true, false}) {
+  struct Case {
+    const char* Side;
+    bool Survives;
+  };
+  for (const Case& c : {Case{"Red", true}, Case{"Blue", true}, Case{"Red", false}, Case{"Blue", false}}) {
+    const bool soldierSurvives = c.Survives;
+    SCOPED_TRACE(std::string(c.Side) + (c.Survives ? " soldier stands" : " soldier fallen"));
     LoadLevel(Steps({"wait"}) + ", " + List("FailElements", {"judge"}),
-              Waiting + "," + Marker("gate", "Gate", "Red", 0) + "," + Marker("enemy", "Ranger", "Red", 3) +
+              Waiting + "," + Marker("gate", "Gate", "Red", 0) + "," + Marker("enemy", "Ranger", c.Side, 3) +
                   "," +
                   Obj("judge", "Game.Scenario.StateElements.DestructionFailElement",
                       R"("_authoring": {"ref": "gate"})"));

@@ -163,6 +163,23 @@ TEST_F(ObjectiveStepsTest, DestroyingTheRequiredObjectsEndsTheFightAndStrikesEve
   EXPECT_EQ(Runner()->Score.Value(), scoreAtEnd + 70.0f);
 }
 
+// Every required object must fall, not any one of them, while enemies still stand.
+TEST_F(ObjectiveStepsTest, AnEndCheckWithSeveralRequiredObjectsWaitsForTheLastOfThem) {
+  LoadSteps({"end"}, Marker("gate1", "Gate", "Red", -3) + "," + Marker("gate2", "Gate", "Red", 3) + "," +
+                         Marker("enemy", "Ranger", "Red", 6) + "," +
+                         Obj("end", "Game.Scenario.FlowElements.ScenarioEndCheckFlowElement",
+                             R"("Atomic": true, "_required": [{"ref": "gate1"}, {"ref": "gate2"}])"));
+  StepFrames(1);
+  ModelAt("gate2")->Hit(1000.0f, nullptr, 1);
+  StepFrames(5, 0.02);
+  EXPECT_EQ(Runner()->CurrentElementIndex(), 0);
+  EXPECT_FALSE(Find<FE::ScenarioEndCheckFlowElement>("end")->Completed);
+  ModelAt("gate1")->Hit(1000.0f, nullptr, 1);
+  StepFrames(1, 0.02);
+  EXPECT_EQ(Runner()->CurrentElementIndex(), 1);
+  EXPECT_GT(ModelAt("enemy")->Health(), 0.0f); // struck only two seconds later
+}
+
 TEST_F(ObjectiveStepsTest, TheDuelEndsTheFrameTheScoreReachesItsTargetAndTheDummiesStayDown) {
   LoadSteps(
       {"duel"},
@@ -251,7 +268,7 @@ TEST_F(ObjectiveStepsTest, ACheckpointWalkKeepsOrSetsTheSpeedAndTurnsOnArrival) 
   }
 }
 
-TEST_F(ObjectiveStepsTest, TheAgentStepSwitchesTheSoldiersMindAndSideAndWaitsForAUnitWithoutOne) {
+TEST_F(ObjectiveStepsTest, TheAgentStepSwitchesTheSoldiersMindAndSideAndIsPassedOverForAUnitWithoutOne) {
   LoadSteps(
       {"switch"},
       Marker("guard", "Ranger", "Red", 0) + "," +
@@ -268,8 +285,16 @@ TEST_F(ObjectiveStepsTest, TheAgentStepSwitchesTheSoldiersMindAndSideAndWaitsFor
   LoadSteps({"switch"}, Marker("gate", "Gate", "Red", 0) + "," +
                             Obj("switch", "Game.Scenario.FlowElements.AgentSetStateFlowElement",
                                 R"("Atomic": true, "_authoring": {"ref": "gate"})"));
+  // Played on its own it would wait for ever; the runner names it and moves on.
   StepFrames(30);
-  EXPECT_EQ(Runner()->CurrentElementIndex(), 0);
+  auto* step = Find<FE::AgentSetStateFlowElement>("switch");
+  ASSERT_NE(step, nullptr);
+  EXPECT_FALSE(step->Unresolved().empty());
+  EXPECT_EQ(Runner()->CurrentElementIndex(), 1);
+  EXPECT_TRUE(
+      Log.ContainsPart("step 0 \"switch\" (Game.Scenario.FlowElements.AgentSetStateFlowElement) cannot "
+                       "run: " +
+                       step->Unresolved() + "; the flow moves past it"));
 }
 
 TEST_F(ObjectiveStepsTest, TheDodgeCounterShowsItsProgressAndCompletesOnTheLastDodge) {

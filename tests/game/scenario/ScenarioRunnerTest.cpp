@@ -1,5 +1,6 @@
 #include "ScenarioTestKinds.h"
 
+#include "game/core/LevelDataErrors.h"
 #include "game/core/MessageBus.h"
 #include "game/scenario/ScenarioEvents.h"
 #include "game/services/InterlevelData.h"
@@ -200,36 +201,71 @@ TEST_F(ScenarioRunnerTest, ASuccessConditionWinsOnceEvenWhenTheFlowRunsOutLater)
 TEST_F(ScenarioRunnerTest, BrokenScenarioDataIsReportedPerFaultAndTheLevelStillRuns) {
   struct Case {
     std::string Fields, Objects, Expected;
+    // A step that cannot run is passed over: with nothing after it the flow runs out and wins.
+    ScenarioState State = ScenarioState::InProgress;
   };
+  const std::string wave =
+      R"(Level "Level": step 0 "w" (Game.Scenario.FlowElements.WaveScenarioFlowElement) )"
+      R"(cannot run: its _spawnPoints hold no spawn point; the flow moves past it)";
+  const std::string door = R"(Level "Level": step 0 "d" (Game.Scenario.FlowElements.DoorSpawnFlowElement) )"
+                           R"(cannot run: none of its _doorInfos names a door with kinds to spawn; )"
+                           R"(the flow moves past it)";
   const std::vector<Case> cases = {
-      {"", "", "Scenario \"Scenario\": FlowElements holds no step"},
+      {"", "", "Level \"Level\": scenario \"Scenario\": FlowElements holds no step"},
       {R"("FlowElements": [{"ref": "a"}, {"ref": "plain"}])",
        Probe("a", false) + R"(, {"name": "plain", "id": "plain"})",
-       "Scenario \"Scenario\": FlowElements[1] names no step"},
+       "Level \"Level\": scenario \"Scenario\": FlowElements[1] names no step; the flow moves past it"},
       {Steps({"a"}) + R"(, "_currentElementIndex": 4)", Probe("a", false),
-       "Scenario \"Scenario\": _currentElementIndex 4 is outside the 1 steps; starting at step 0"},
+       "Level \"Level\": scenario \"Scenario\": _currentElementIndex 4 is outside the 1 steps; starting at "
+       "step 0"},
       {Steps({"a"}) + R"(, "FailElements": [{"ref": "plain"}])",
        Probe("a", false) + R"(, {"name": "plain", "id": "plain"})",
-       "Scenario \"Scenario\": FailElements[0] names no condition"},
+       "Level \"Level\": scenario \"Scenario\": FailElements[0] names no condition"},
       {Steps({"w"}),
-       Obj("w", "Game.Scenario.FlowElements.WaveScenarioFlowElement", R"("WaveSpawnAmount": 3)"),
-       "Wave \"w\": _spawnPoints holds no spawn point; nothing can spawn"},
+       Obj("w", "Game.Scenario.FlowElements.WaveScenarioFlowElement", R"("WaveSpawnAmount": 3)"), wave,
+       ScenarioState::Successful},
       {Steps({"d"}),
        Obj("d", "Game.Scenario.FlowElements.DoorSpawnFlowElement",
-           R"("_doorInfos": [{"Types": ["Paladin"]}])"),
-       "Door spawn \"d\": _doorInfos[0].Door names no door"},
+           R"("_waveSpawnAmount": 2, "_doorInfos": [{"Types": ["Paladin"]}])"),
+       "Door spawn \"d\": _doorInfos[0].Door names no door", ScenarioState::Successful},
+      {Steps({"d"}),
+       Obj("d", "Game.Scenario.FlowElements.DoorSpawnFlowElement",
+           R"("_waveSpawnAmount": 2, "_doorInfos": [{"Types": ["Paladin"]}])"),
+       door, ScenarioState::Successful},
   };
   for (const Case& c : cases) {
     Log.Clear();
+    const int64_t before = Game::Core::LevelDataErrors::Count();
     LoadLevel(c.Fields, c.Objects);
     StepFrames(3);
     EXPECT_TRUE(Log.Contains(c.Expected)) << c.Expected;
-    EXPECT_EQ(Runner()->ScenarioState, ScenarioState::InProgress) << c.Expected;
+    EXPECT_EQ(Runner()->ScenarioState, c.State) << c.Expected;
+    // Each fault is one line, and each is counted so that a headless run fails on it.
+    int errors = 0;
+    for (const auto& line : Log.Lines()) errors += line.Level == Engine::LogLevel::Error ? 1 : 0;
+    EXPECT_EQ(Game::Core::LevelDataErrors::Count() - before, errors) << c.Expected;
     // An out-of-range start falls back to the first step, which plays.
     if (auto* first = Find<ProbeStep>("a")) {
       EXPECT_EQ(first->Plays, 1) << c.Expected;
     }
   }
+}
+
+// A step that cannot run holds nothing up: it is named once, with its level, and the next step plays.
+TEST_F(ScenarioRunnerTest, AStepThatCannotRunIsReportedOnceAndTheFlowMovesPastIt) {
+  LoadLevel(Steps({"a", "map", "b"}), Probe("a", true, true) + "," +
+                                          Obj("map", "Game.Scenario.FlowElements.MapFlowElement") + "," +
+                                          Probe("b", false));
+  StepFrames(3);
+  EXPECT_EQ(Runner()->CurrentElementIndex(), 2);
+  EXPECT_EQ(Step("b")->Plays, 1);
+  int lines = 0;
+  for (const auto& line : Log.Lines())
+    lines += line.Text.find("\"map\"") != std::string::npos && line.Level == Engine::LogLevel::Error ? 1 : 0;
+  EXPECT_EQ(lines, 1);
+  EXPECT_TRUE(
+      Log.Contains(R"(Level "Level": step 1 "map" (Game.Scenario.FlowElements.MapFlowElement) cannot run: )"
+                   R"(the scene has no map view to show; the flow moves past it)"));
 }
 
 TEST_F(ScenarioRunnerTest, ProgressIsRecordedAgainstTheProfileTwoSecondsAfterAWin) {

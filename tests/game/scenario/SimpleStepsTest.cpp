@@ -245,6 +245,40 @@ TEST_F(SimpleStepsTest, TheMapStepCompletesWhenTheMapCallsBackAndWaitsWithoutOne
   EXPECT_EQ(Completions["map"], 1);
 }
 
+// A tutorial step that plays itself through its sub-steps would recurse until the stack runs out:
+// the chain is named as the reason it cannot run, and a direct play is refused with an error.
+TEST_F(SimpleStepsTest, ATutorialStepThatPlaysItselfIsRefusedNamingTheStep) {
+  struct Case {
+    const char* What;
+    std::string Objects;
+    std::string Reason;
+  };
+  const auto tutorial = [](const std::string& name, const std::string& sub) {
+    return Obj(name, "Game.Scenario.FlowElements.TutorialFlowElement",
+               R"("_subFlowElement": {"ref": ")" + sub + R"("})");
+  };
+  const std::vector<Case> cases = {
+      {"itself", tutorial("loop", "loop"), "its sub-step chain comes back to \"loop\""},
+      {"through another", tutorial("loop", "inner") + "," + tutorial("inner", "loop"),
+       "its sub-step chain comes back to \"loop\""},
+      {"into a ring below it",
+       tutorial("loop", "inner") + "," + tutorial("inner", "deep") + "," + tutorial("deep", "inner"),
+       "its sub-step chain comes back to \"inner\""},
+      {"a sound chain",
+       tutorial("loop", "wait") + "," + Obj("wait", "Game.Scenario.FlowElements.WaitFlowElement"), ""},
+  };
+  for (const Case& c : cases) {
+    LoadSteps(c.Objects);
+    Log.Clear();
+    auto* step = Prepare<FE::TutorialFlowElement>("loop");
+    ASSERT_NE(step, nullptr) << c.What;
+    EXPECT_EQ(step->Unresolved(), c.Reason) << c.What;
+    step->Play(); // returns instead of overflowing the stack
+    EXPECT_TRUE(step->IsActive()) << c.What;
+    EXPECT_EQ(Log.ContainsPart("plays itself through its sub-steps; refused"), !c.Reason.empty()) << c.What;
+  }
+}
+
 TEST_F(SimpleStepsTest, ATutorialStepShowsItsTextAndHelperAndPassesOnce) {
   LoadSteps(
       R"({"name": "Helper", "id": "helper", "active": false}, )" +
@@ -283,6 +317,32 @@ TEST_F(SimpleStepsTest, ATutorialStepWithASubStepIgnoresPassesUntilTheSubStepCom
   EXPECT_FALSE(step->IsActive());
   Game::Core::MessageBus::Publish(Game::Scenario::TutorialPassEvent());
   EXPECT_EQ(Completions["tutorial"], 1);
+}
+
+// The tutorial step listens to its sub-step only after playing it, so one that completes inside its
+// own Play goes unnoticed: the tutorial step waits, and passes ignore it.
+// A lesson whose sub-step is already done when it starts (a vase broken during an earlier lesson)
+// is done too: the lesson listens before the sub-step plays.
+TEST_F(SimpleStepsTest, ASubStepThatCompletesInsideItsPlayCompletesTheLesson) {
+  for (const std::string& sub :
+       {Obj("sub", "Game.Scenario.FlowElements.EnableDodgeFlowElement", R"("_dodgeState": true)"),
+        Obj("sub", "Game.Scenario.FlowElements.EventPublisherFlowElement",
+            R"("_eventTypeString": "Game.Scenario.InfoEvent")")}) {
+    LoadSteps(sub + "," +
+              Obj("tutorial", "Game.Scenario.FlowElements.TutorialFlowElement",
+                  R"("_subFlowElement": {"ref": "sub"})"));
+    Completions.clear();
+    auto* step = Prepare<FE::TutorialFlowElement>("tutorial");
+    Prepare<FE::ScenarioFlowElement>("sub");
+    step->Play();
+    EXPECT_EQ(Completions["sub"], 1) << sub;
+    EXPECT_EQ(Completions["tutorial"], 1) << sub;
+    EXPECT_FALSE(step->SubFlowActive()) << sub;
+    // Done once: a later pass changes nothing.
+    Game::Core::MessageBus::Publish(Game::Scenario::TutorialPassEvent());
+    StepFrames(5);
+    EXPECT_EQ(Completions["tutorial"], 1) << sub;
+  }
 }
 
 } // namespace

@@ -179,6 +179,29 @@ TEST_F(WavesTest, AnEventDrivenWaveResumesTheArchersOncePerWaveAndRestartsOnThei
   subscription.Dispose();
 }
 
+// Units that fall while the wave is still coming in do not resume the archers: only the fall of the
+// last unit of a fully spawned wave does.
+TEST_F(WavesTest, AnEventDrivenWaveResumesTheArchersOnlyOnceItHasFullySpawned) {
+  LoadWave(Wave("Game.Scenario.FlowElements.EventTriggeredWaveScenarioFlowElement", "Ranger", 6, 3, "Random",
+                {"p"}) +
+           "," + Point("p", 0, 0, 5));
+  int resumes = 0;
+  auto subscription = Game::Core::MessageBus::OnEvent<Game::AI::IntervalWaveResumeEvent>().Subscribe(
+      [&](const Game::AI::IntervalWaveResumeEvent&) { ++resumes; });
+  auto* wave = Find<FE::EventTriggeredWaveScenarioFlowElement>("wave");
+  // One unit at once, then one every two seconds: each is struck down before the next arrives.
+  for (int spawned = 1; spawned <= 3; ++spawned) {
+    for (int frame = 0; frame < 200 && wave->SpawnAmount < spawned; ++frame) StepFrames(1, 0.05);
+    ASSERT_EQ(wave->SpawnAmount, spawned);
+    ASSERT_EQ(Living(), 1u) << spawned;
+    for (const auto& soldier : InUse<Models::HumanModel>())
+      if (soldier->Health() > 0.0f) soldier->Hit(1000.0f, nullptr, 1);
+    EXPECT_EQ(wave->CurrentUnitCount(), 0) << spawned;
+    EXPECT_EQ(resumes, spawned == 3 ? 1 : 0) << spawned;
+  }
+  subscription.Dispose();
+}
+
 TEST_F(WavesTest, AnEventDrivenWaveCompletesWhenItsMarkedModelFalls) {
   LoadWave(
       Wave("Game.Scenario.FlowElements.EventTriggeredWaveScenarioFlowElement", "Ranger", 1, 1, "Random",

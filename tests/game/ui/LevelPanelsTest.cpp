@@ -5,10 +5,16 @@
 #include "game/aiming/AimController.h"
 #include "game/aiming/AimControllerView.h"
 #include "game/combat/ArrowSwitcherView.h"
+#include "game/combat/DestructibleModel.h"
+#include "game/combat/PlayerModel.h"
+#include "game/combat/events/CombatEvents.h"
 #include "game/core/GameCore.h"
 #include "game/core/MessageBus.h"
+#include "game/core/ModelAuthoring.h"
+#include "game/core/ViewBase.h"
 #include "game/scenario/Scenario.h"
 #include "game/scenario/ScenarioEvents.h"
+#include "game/scenario/conditions/ModelConditions.h"
 #include "game/ui/EndGameMenuPanel.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/RewardedAds.h"
@@ -21,6 +27,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+
+#include <cmath>
+#include <functional>
 
 namespace UiTest {
 namespace {
@@ -237,8 +246,109 @@ TEST_F(LevelPanelsTest, ALossOffersTheReviveOnlyWhenTheLevelAllowsIt) {
   EXPECT_FALSE(Active(EndGame()->RewardedAdsButton));
 }
 
+// The model a marker of the level became: the one in play standing where the marker stands.
+std::shared_ptr<Models::DestructibleModel> ModelAtMarker(const Game::Core::ModelAuthoring* marker) {
+  std::shared_ptr<Models::DestructibleModel> nearest;
+  float best = 1.5f;
+  if (!marker || !Game::Core::GameCore::Instance()) return nearest;
+  const Engine::Vector3 at = marker->GetTransform()->Position();
+  for (const auto& model : Game::Core::GameCore::Instance()->ModelRegistry()) {
+    auto unit = std::dynamic_pointer_cast<Models::DestructibleModel>(model);
+    if (!unit || !unit->IsInUse() || !unit->View()) continue;
+    const Engine::Vector3 d = unit->View()->GetTransform()->Position() - at;
+    const float distance = std::sqrt(d.x * d.x + d.z * d.z);
+    if (distance < best) {
+      best = distance;
+      nearest = unit;
+    }
+  }
+  return nearest;
+}
+
+template <class T> T* Condition() {
+  auto* scenario = Engine::FindObjectOfType<Game::Scenario::Scenario>();
+  if (!scenario) return nullptr;
+  for (const auto& condition : scenario->FailElements)
+    if (auto* found = dynamic_cast<T*>(condition.Get())) return found;
+  return nullptr;
+}
+
+void Strike(const std::shared_ptr<Models::DestructibleModel>& unit) {
+  ASSERT_NE(unit, nullptr);
+  unit->Hit(1e6f, nullptr, 1);
+}
+
+// Each kind of loss, in the level that has it. A revive heals the player: only the player's death is
+// undone by it, so only that loss offers the rewarded ad; the duel, a defended unit's death, the
+// escort's fall and the destroyed tent would be lost again the frame after the ad.
+TEST_F(LevelPanelsTest, TheReviveIsOfferedOnlyForALossThatARevivesUndoes) {
+  namespace SE = Game::Scenario::StateElements;
+  struct Case {
+    const char* Level;
+    const char* Loss;
+    std::function<void()> Lose;
+    double Seconds; // until the condition holds
+    bool Offered;
+  };
+  const std::vector<Case> cases = {
+      {"Level4", "the player's death",
+       [] { Strike(Game::Core::GameCore::Instance()->GetModel<Models::PlayerModel>()); }, 0.1, true},
+      {"Level3", "the rival's duel score",
+       [] {
+         Game::Core::AddScoreEvent e;
+         e.Score = 250.0f; // earned by no player: the rival's
+         Game::Core::MessageBus::Publish(e);
+       },
+       0.1, false},
+      {"Level6", "the defended soldiers' death",
+       [] {
+         auto* defend = Condition<SE::DefendUnitsFailElement>();
+         ASSERT_NE(defend, nullptr);
+         ASSERT_FALSE(defend->_spawnedModels.empty());
+         const auto units = defend->_spawnedModels;
+         for (const auto& unit : units) Strike(std::dynamic_pointer_cast<Models::DestructibleModel>(unit));
+       },
+       0.1, false},
+      {"Level7", "the scout's fall",
+       [] {
+         auto* scout = Condition<SE::WaveFailElement>();
+         ASSERT_NE(scout, nullptr);
+         Strike(ModelAtMarker(scout->_authoring.Get()));
+       },
+       0.1, false},
+      {"Level9", "the destroyed tent",
+       [] {
+         auto* tent = Condition<SE::DestructionFailElement>();
+         ASSERT_NE(tent, nullptr);
+         Strike(ModelAtMarker(tent->_authoring.Get()));
+       },
+       SE::DestructionFailElement::JudgeDelay + 0.3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Level) + ": " + c.Loss);
+    Open(c.Level);
+    auto* scenario = Engine::FindObjectOfType<Game::Scenario::Scenario>();
+    ASSERT_NE(scenario, nullptr);
+    ASSERT_EQ(scenario->ScenarioState, ScenarioState::InProgress);
+    ASSERT_TRUE(scenario->EnableRewardedAds); // the level allows ads: only the kind of loss decides
+    c.Lose();
+    for (double t = 0; t < c.Seconds && scenario->ScenarioState == ScenarioState::InProgress; t += 0.02)
+      StepFrames(1, 0.02);
+    ASSERT_EQ(scenario->ScenarioState, ScenarioState::Failed);
+    Settle();
+    ASSERT_TRUE(EndGame()->IsShown());
+    EXPECT_EQ(scenario->CanRevive(), c.Offered);
+    EXPECT_EQ(Active(EndGame()->RewardedAdsButton), c.Offered);
+  }
+}
+
 TEST_F(LevelPanelsTest, AWatchedReviveResetsThePlayerAndResumesPlay) {
-  OpenEnded("Level1", ScenarioState::Failed, 10.0f, true);
+  Open("Level4");
+  auto player = Game::Core::GameCore::Instance()->GetModel<Models::PlayerModel>();
+  Strike(player);
+  StepFrames(1);
+  Settle();
+  ASSERT_TRUE(EndGame()->IsShown());
   ASSERT_TRUE(Active(EndGame()->RewardedAdsButton));
   int resets = 0;
   auto subscription = Game::Core::MessageBus::OnEvent<Game::Scenario::ResetPlayerEvent>().Subscribe(
@@ -256,6 +366,7 @@ TEST_F(LevelPanelsTest, AWatchedReviveResetsThePlayerAndResumesPlay) {
   Settle();
   EXPECT_EQ(resets, 1);
   EXPECT_FALSE(EndGame()->IsShown());
+  EXPECT_EQ(player->Health(), player->MaxHealth);
   subscription.Dispose();
 }
 

@@ -1,0 +1,196 @@
+#include "game/views/SoldierRagdoll.h"
+
+#include "game/world/DestructibleElement.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/RunStats.h"
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Views {
+
+namespace {
+using Engine::RagdollJoint;
+using Engine::Vector3;
+
+struct PartShape {
+  const char* Bone;
+  int Parent;
+  Vector3 Center;
+  Vector3 Size; // x and z grow with the body's bulk
+  float Mass;
+  RagdollJoint Joint;
+  Vector3 Axis;
+  float A, B, C; // cone: swing1, swing2, twist; hinge: low, high
+};
+
+// The artgen skeleton: boxes around each bone's mesh, joints at the bone origins. Elbows bend the
+// forearm forwards (negative about +X), knees the shin backwards (positive about +X).
+constexpr PartShape Shapes[SoldierRagdoll::PartCount] = {
+    {"Hips", -1, {0, 0, 0}, {0.34f, 0.16f, 0.2f}, 11, RagdollJoint::ConeTwist, {0, 1, 0}, 0, 0, 0},
+    {"Torso", 0, {0, 0.27f, 0}, {0.38f, 0.5f, 0.22f}, 20, RagdollJoint::ConeTwist, {0, 1, 0}, 35, 35, 25},
+    {"Head", 1, {0, 0.14f, 0}, {0.22f, 0.26f, 0.23f}, 5, RagdollJoint::ConeTwist, {0, 1, 0}, 40, 40, 50},
+    {"ArmL", 1, {0, -0.14f, 0}, {0.1f, 0.3f, 0.11f}, 2.5f, RagdollJoint::ConeTwist, {0, -1, 0}, 75, 75, 40},
+    {"ForearmL", 3, {0, -0.17f, 0}, {0.085f, 0.34f, 0.09f}, 2, RagdollJoint::Hinge, {1, 0, 0}, -140, 5, 0},
+    {"ArmR", 1, {0, -0.14f, 0}, {0.1f, 0.3f, 0.11f}, 2.5f, RagdollJoint::ConeTwist, {0, -1, 0}, 75, 75, 40},
+    {"ForearmR", 5, {0, -0.17f, 0}, {0.085f, 0.34f, 0.09f}, 2, RagdollJoint::Hinge, {1, 0, 0}, -140, 5, 0},
+    {"LegL", 0, {0, -0.2f, 0}, {0.13f, 0.42f, 0.14f}, 8, RagdollJoint::ConeTwist, {0, -1, 0}, 55, 55, 15},
+    {"ShinL", 7, {0, -0.22f, 0}, {0.11f, 0.44f, 0.12f}, 5, RagdollJoint::Hinge, {1, 0, 0}, -5, 140, 0},
+    {"LegR", 0, {0, -0.2f, 0}, {0.13f, 0.42f, 0.14f}, 8, RagdollJoint::ConeTwist, {0, -1, 0}, 55, 55, 15},
+    {"ShinR", 9, {0, -0.22f, 0}, {0.11f, 0.44f, 0.12f}, 5, RagdollJoint::Hinge, {1, 0, 0}, -5, 140, 0},
+};
+
+constexpr char AnchorName[] = "ArrowAnchor";
+
+// Simulating soldier ragdolls, oldest first.
+std::vector<SoldierRagdoll*>& Active() {
+  static std::vector<SoldierRagdoll*> list = [] {
+    std::vector<SoldierRagdoll*> v;
+    v.reserve(SoldierRagdoll::MaxSimulated + 1);
+    return v;
+  }();
+  return list;
+}
+
+Engine::Transform* FindBone(Engine::Transform& root, const char* name) {
+  if (root.GetGameObject()->Name == name) return &root;
+  for (Engine::Transform* child : root.Children())
+    if (Engine::Transform* found = FindBone(*child, name)) return found;
+  return nullptr;
+}
+} // namespace
+
+SoldierRagdoll::~SoldierRagdoll() { Unlist(); }
+
+bool SoldierRagdoll::Build(Engine::Transform& root) {
+  if (_ragdoll.IsBuilt()) return true;
+  Engine::Transform* hips = FindBone(root, "Hips");
+  if (!hips) return false;
+  std::array<Engine::RagdollPartDesc, PartCount> parts{};
+  float bulk = 1.0f;
+  for (int i = 0; i < PartCount; ++i) {
+    const PartShape& s = Shapes[i];
+    Engine::Transform* bone = FindBone(*hips, s.Bone);
+    if (!bone) return false;
+    if (i == ArmL) bulk = std::max(0.5f, std::abs(bone->LocalPosition().x) / 0.25f);
+    Engine::RagdollPartDesc& d = parts[static_cast<size_t>(i)];
+    d.Bone = bone;
+    d.Parent = s.Parent;
+    d.Center = s.Center;
+    d.Mass = s.Mass;
+    d.Joint = s.Joint;
+    d.Axis = s.Axis;
+    if (s.Joint == RagdollJoint::Hinge) {
+      d.HingeLow = s.A;
+      d.HingeHigh = s.B;
+    } else {
+      d.Swing1 = s.A;
+      d.Swing2 = s.B;
+      d.Twist = s.C;
+    }
+  }
+  // The arms are found before their sizes are needed only for the bulk; apply it now.
+  for (int i = 0; i < PartCount; ++i) {
+    const Vector3 size = Shapes[i].Size;
+    parts[static_cast<size_t>(i)].Size = Vector3(size.x * bulk, size.y, size.z * bulk);
+    parts[static_cast<size_t>(i)].Mass = Shapes[i].Mass * bulk;
+  }
+  static const int layer = [] {
+    const int l = Engine::Layers::NameToLayer("Ragdoll");
+    return l >= 0 ? l : 0;
+  }();
+  _ragdoll.Layer = layer;
+  return _ragdoll.Build(parts);
+}
+
+void SoldierRagdoll::Begin(const Vector3& velocity,
+                           std::span<ViewHelpers::DestructibleElement* const> zones) {
+  if (!_ragdoll.IsBuilt()) return;
+  if (!_engaged)
+    for (int i = 0; i < PartCount; ++i) {
+      Engine::Transform* bone = _ragdoll.PartBone(i);
+      _restPositions[static_cast<size_t>(i)] = bone->LocalPosition();
+      _restRotations[static_cast<size_t>(i)] = bone->LocalRotation();
+    }
+  _engaged = true;
+  // Stuck arrows ride on the part nearest to them from now on.
+  std::array<Engine::Transform*, 32> anchors{};
+  size_t count = 0;
+  for (ViewHelpers::DestructibleElement* zone : zones) {
+    if (!zone) continue;
+    for (Engine::Transform* child : zone->GetTransform()->Children())
+      if (count < anchors.size() && child->GetGameObject()->Name == AnchorName) anchors[count++] = child;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const int part = NearestPart(anchors[i]->Position());
+    if (Engine::Transform* bone = _ragdoll.PartBone(part)) anchors[i]->SetParent(bone, true);
+  }
+  if (!_ragdoll.IsSimulating()) {
+    auto& active = Active();
+    while (static_cast<int>(active.size()) >= MaxSimulated) active.front()->Freeze();
+    active.push_back(this);
+  }
+  _ragdoll.Begin(velocity);
+  Engine::RunStats::Add("ragdolls");
+}
+
+int SoldierRagdoll::NearestPart(const Vector3& point) const {
+  int best = Torso;
+  float bestDistance = 1e30f;
+  for (int i = 0; i < _ragdoll.PartCount(); ++i) {
+    const float d = glm::distance(_ragdoll.PartPosition(i), point);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+void SoldierRagdoll::Push(const Vector3& point, const Vector3& momentum) {
+  if (!_ragdoll.IsSimulating()) return;
+  const Vector3 impulse = momentum * ArrowPushScale;
+  const int part = NearestPart(point);
+  // Most of the push goes where the arrow struck; the rest carries the body along with it.
+  _ragdoll.AddImpulse(part, impulse * 0.6f, point);
+  _ragdoll.AddImpulse(Hips, impulse * 0.25f, _ragdoll.PartPosition(Hips));
+  _ragdoll.AddImpulse(Torso, impulse * 0.15f, _ragdoll.PartPosition(Torso));
+}
+
+void SoldierRagdoll::Blast(const Vector3& centre, float strength) {
+  if (!_ragdoll.IsSimulating()) return;
+  for (int i = 0; i < PartCount; ++i) {
+    const Vector3 at = _ragdoll.PartPosition(i);
+    Vector3 away = at - centre;
+    away.y = std::max(away.y, 0.0f) + 0.6f * glm::length(away);
+    const float length = glm::length(away);
+    if (length < 1e-4f) continue;
+    _ragdoll.AddImpulse(i, away / length * (strength * Shapes[i].Mass / 70.0f), at);
+  }
+}
+
+void SoldierRagdoll::Freeze() {
+  Unlist();
+  _ragdoll.Freeze();
+}
+
+void SoldierRagdoll::Restore() {
+  Freeze();
+  if (!_engaged) return;
+  _engaged = false;
+  for (int i = 0; i < _ragdoll.PartCount(); ++i)
+    if (Engine::Transform* bone = _ragdoll.PartBone(i)) {
+      bone->SetLocalPosition(_restPositions[static_cast<size_t>(i)]);
+      bone->SetLocalRotation(_restRotations[static_cast<size_t>(i)]);
+    }
+}
+
+void SoldierRagdoll::Unlist() { std::erase(Active(), this); }
+
+int SoldierRagdoll::SimulatingCount() { return static_cast<int>(Active().size()); }
+
+} // namespace Views

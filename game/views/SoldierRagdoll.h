@@ -1,0 +1,70 @@
+#pragma once
+// A soldier's death as a ragdoll: the shared skeleton's hips, torso, head, arms and legs become a
+// jointed body that starts from the animated pose and the soldier's movement, is pushed where the
+// killing arrow struck (or away from a blast), carries the arrows stuck in the body, settles and
+// sleeps. Built on the soldier's first death and reused with the pooled soldier afterwards; at
+// most MaxSimulated ragdolls move at once, the oldest freezing in its pose when another starts.
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/Ragdoll.h"
+
+#include <array>
+#include <span>
+
+namespace Engine {
+class Transform;
+}
+namespace ViewHelpers {
+class DestructibleElement;
+}
+
+namespace Views {
+
+class SoldierRagdoll {
+public:
+  static constexpr int PartCount = 11;
+  enum Part { Hips, Torso, Head, ArmL, ForearmL, ArmR, ForearmR, LegL, ShinL, LegR, ShinR };
+  // Ragdolls simulating at once; starting one more freezes the oldest.
+  static constexpr int MaxSimulated = 8;
+  // Arrow momentum to ragdoll push: arrows weigh a game unit, soldiers 70 kg.
+  static constexpr float ArrowPushScale = 2.5f;
+
+  SoldierRagdoll() = default;
+  ~SoldierRagdoll();
+  SoldierRagdoll(const SoldierRagdoll&) = delete;
+  SoldierRagdoll& operator=(const SoldierRagdoll&) = delete;
+
+  // Finds the skeleton below root and builds the bodies; false when the bones are missing.
+  bool Build(Engine::Transform& root);
+  bool IsBuilt() const { return _ragdoll.IsBuilt(); }
+
+  // Starts from the bones' current pose moving at `velocity`; reparents arrows stuck in `zones`
+  // to the nearest part.
+  void Begin(const Engine::Vector3& velocity, std::span<ViewHelpers::DestructibleElement* const> zones);
+  // A push of `momentum` at a world point, given to the nearest part.
+  void Push(const Engine::Vector3& point, const Engine::Vector3& momentum);
+  // A blast at `centre`: every part is pushed away from it.
+  void Blast(const Engine::Vector3& centre, float strength);
+  // Stops moving and keeps the pose (the sink, or a newer ragdoll over the cap).
+  void Freeze();
+  // Back to the pose the bones had before the ragdoll took them; stops simulating.
+  void Restore();
+
+  // Started and not yet restored (moving or frozen).
+  bool IsEngaged() const { return _engaged; }
+  bool IsSimulating() const { return _ragdoll.IsSimulating(); }
+  bool IsAtRest() const { return _ragdoll.IsAtRest(); }
+  Engine::Transform* Bone(Part part) const { return _ragdoll.PartBone(part); }
+  int NearestPart(const Engine::Vector3& point) const;
+  static int SimulatingCount();
+
+private:
+  void Unlist();
+
+  Engine::Ragdoll _ragdoll;
+  bool _engaged = false;
+  std::array<Engine::Vector3, PartCount> _restPositions{};
+  std::array<Engine::Quaternion, PartCount> _restRotations{};
+};
+
+} // namespace Views

@@ -1,0 +1,132 @@
+// The grid of units the agents search: the same closest enemy (reachable or not, ties to the
+// earlier entry) and no unit missed inside a circle, against a walk over the registry, on random
+// layouts with dead, neutral, resting and off-mesh units and units on the same spot.
+#include "AITestKit.h"
+
+#include "game/ai/AttackAction.h"
+#include "game/ai/UnitIndex.h"
+#include "game/ai/UnitQueries.h"
+
+#include "engine/core/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+namespace Tests {
+namespace {
+
+using Game::AI::AttackAction;
+using Game::AI::UnitIndex;
+using Models::Side;
+
+class UnitIndexTest : public AITest {
+protected:
+  void SetUp() override {
+    AITest::SetUp();
+    LoadLevel("", false);
+  }
+  void TearDown() override {
+    UnitIndex::Shared().Clear();
+    AITest::TearDown();
+  }
+};
+
+struct Answer {
+  Models::DestructibleModel* Model;
+  float Distance;
+};
+
+Answer Closest(const Models::ModelBase* from, bool reachable) {
+  Answer answer{nullptr, 0.0f};
+  AttackAction::GetClosestEnemy(from, reachable, answer.Distance, answer.Model);
+  return answer;
+}
+
+TEST_F(UnitIndexTest, SearchesAgreeWithAWalkOverTheRegistryOnRandomLayouts) {
+  std::mt19937 random(26);
+  std::vector<std::shared_ptr<Models::HumanModel>> units;
+  for (int i = 0; i < 60; ++i) units.push_back(Soldier(Side::Red, {0, 0, 0}, {}));
+  auto player = Player({0, 1.65f, 0});
+  ASSERT_TRUE(player);
+  const auto& registry = Core()->ModelRegistry();
+  UnitIndex& index = UnitIndex::Shared();
+
+  int compared = 0, found = 0, unreachable = 0;
+  for (int layout = 0; layout < 12; ++layout) {
+    // Half-metre spots over the ground and past its edge (off the navigation mesh); a few
+    // layouts crowd everyone into a corner, one spreads a pair far apart.
+    const float spread = layout % 4 == 3 ? 3.0f : 27.0f;
+    std::uniform_int_distribution<int> spot(static_cast<int>(-2 * spread), static_cast<int>(2 * spread));
+    std::uniform_int_distribution<int> kind(0, 9);
+    for (auto& unit : units) {
+      if (!unit->IsInUse()) unit->Allocate();
+      unit->Transform()->SetPosition(
+          {0.5f * static_cast<float>(spot(random)), 0.0f, 0.5f * static_cast<float>(spot(random))});
+      const int k = kind(random);
+      unit->Side.Value(k < 4 ? Side::Red : k < 8 ? Side::Blue : Side::Neutral);
+      unit->SetHealth(k == 9 ? 0.0f : 100.0f);
+    }
+    if (layout == 5) units[0]->Transform()->SetPosition({400.0f, 0.0f, -300.0f});
+    units[1]->Release(); // resting in the pool: neutral, never an enemy
+    player->Transform()->SetPosition({0.5f * static_cast<float>(spot(random)), 6.65f, 0.0f});
+
+    for (const auto& from : registry) {
+      for (bool reachable : {false, true}) {
+        index.Clear();
+        const Answer walked = Closest(from.get(), reachable);
+        index.Build(registry);
+        ASSERT_TRUE(index.Covers(registry));
+        const Answer searched = Closest(from.get(), reachable);
+        ASSERT_EQ(searched.Model, walked.Model) << "layout " << layout << (reachable ? ", reachable" : "");
+        ASSERT_EQ(searched.Distance, walked.Distance) << "layout " << layout;
+        ++compared;
+        found += walked.Model ? 1 : 0;
+        unreachable += reachable && !walked.Model ? 1 : 0;
+      }
+    }
+
+    // Circles: every unit in use inside is visited.
+    index.Build(registry);
+    std::uniform_real_distribution<float> where(-30.0f, 30.0f), radius(0.0f, 12.0f);
+    for (int probe = 0; probe < 40; ++probe) {
+      const float x = where(random), z = where(random), r = radius(random);
+      std::set<const Models::DestructibleModel*> visited;
+      index.ForEachNear(x, z, r, [&](const UnitIndex::Entry& e) { visited.insert(e.Model); });
+      for (const auto& model : registry) {
+        const Models::DestructibleModel* unit = model->AsDestructible();
+        if (!unit || !unit->IsInUse()) continue;
+        const Engine::Vector3 p = unit->Transform()->Position();
+        if (std::hypot(p.x - x, p.z - z) < r) {
+          EXPECT_TRUE(visited.count(unit)) << "layout " << layout;
+        }
+      }
+    }
+  }
+  // The layouts exercised both outcomes of both searches.
+  EXPECT_GT(found, compared / 2);
+  EXPECT_GT(unreachable, 0);
+}
+
+// Models the registry gains after the index was built (taken from the pool during the step) are
+// found too, ties with the grid's going to the earlier entry.
+TEST_F(UnitIndexTest, ModelsAddedAfterTheBuildAreFoundToo) {
+  auto striker = Soldier(Side::Red, {0, 0, 0}, {});
+  auto far = Soldier(Side::Blue, {10, 0, 0}, {});
+  auto tie = Soldier(Side::Blue, {0, 0, 2}, {});
+  UnitIndex& index = UnitIndex::Shared();
+  index.Build(Core()->ModelRegistry());
+  auto near = Soldier(Side::Blue, {2, 0, 0}, {});
+  ASSERT_TRUE(index.Covers(Core()->ModelRegistry()));
+  for (bool reachable : {false, true}) {
+    EXPECT_EQ(Closest(striker.get(), reachable).Model, tie.get()) << "the earlier of two at 2 m";
+    tie->Transform()->SetPosition({0, 0, 3});
+    EXPECT_EQ(Closest(striker.get(), reachable).Model, near.get());
+    tie->Transform()->SetPosition({0, 0, 2});
+  }
+}
+
+} // namespace
+} // namespace Tests
