@@ -106,6 +106,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
   cli.add_flag("--fullscreen", options.FullScreen, "Start in full screen (F11 toggles it)");
   cli.add_option("--quality", options.Quality, "Graphics quality for this run: Low, Medium or High")
       ->check(CLI::IsMember({"Low", "Medium", "High"}));
+  cli.add_option("--language", options.Language, "Language for this run: en, tr, de or ru")
+      ->check(CLI::IsMember({"en", "tr", "de", "ru"}));
   cli.add_flag("--print-settings", options.PrintSettings, "Print the settings file as JSON and exit");
   cli.add_flag("--print-profile", options.PrintProfile, "Print the deciphered profile as JSON and exit");
   cli.add_flag("--validate", options.Validate,
@@ -113,9 +115,10 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
   CLI::Option* autoplay =
       cli.add_option("--autoplay", options.Autoplay,
                      "Let the bot play the level (\"play\", the default), play aiming at far soldiers' heads "
-                     "(\"heads\", for pictures of the follow camera) or stand still (\"idle\")")
+                     "(\"heads\", for pictures of the follow camera), stand still (\"idle\") or play from "
+                     "what the screen shows, by touch (\"screen\")")
           ->expected(0, 1)
-          ->check(CLI::IsMember({"play", "idle", "heads"}));
+          ->check(CLI::IsMember({"play", "idle", "heads", "screen"}));
   cli.add_option("--record", options.Record, "Write every frame's input to FILE in the --input format");
   cli.add_option("--analytics-url", options.AnalyticsUrl,
                  "Send analytics events to this collector (http or https)")

@@ -22,6 +22,8 @@ struct Options {
   bool FullScreen = false;
   // Low, Medium or High: the graphics quality for this run, over the stored setting.
   std::string Quality;
+  // en, tr, de or ru: the language of this run, over the stored setting.
+  std::string Language;
   // --window WIDTHxHEIGHT: the window (and, headless, the screen) size in pixels.
   int WindowWidth = 1280;
   int WindowHeight = 720;
@@ -29,7 +31,7 @@ struct Options {
   bool PrintProfile = false;
   // --validate: check the game's data and leave.
   bool Validate = false;
-  // --autoplay [play|idle]: empty when the player plays.
+  // --autoplay [play|idle|screen]: empty when the player plays.
   std::string Autoplay;
   // --record FILE: the run's input, frame by frame, in the --input format.
   std::string Record;

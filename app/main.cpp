@@ -17,12 +17,14 @@
 #include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiDump.h"
+#include "game/boot/Entry.h"
 #include "game/campaign/Autoplay.h"
 #include "game/campaign/LevelValidator.h"
-#include "game/core/Entry.h"
+#include "game/campaign/ScreenPlaytester.h"
 #include "game/core/LevelDataErrors.h"
 #include "game/platform/AnalyticsPlatform.h"
 #include "game/services/DataReports.h"
+#include "game/services/LocalizationManager.h"
 #include "game/services/SceneLoader.h"
 
 #include <fmt/format.h>
@@ -141,6 +143,15 @@ int main(int argc, char** argv) {
                                        : options.Quality == "Medium" ? Engine::RenderQuality::Medium
                                                                      : Engine::RenderQuality::High);
 
+  if (!options.Language.empty()) {
+    using Utils::Localization::LanguageType;
+    Utils::Localization::LocalizationManager::SetRunLanguage(options.Language == "tr" ? LanguageType::Turkish
+                                                             : options.Language == "de" ? LanguageType::German
+                                                             : options.Language == "ru"
+                                                                 ? LanguageType::Russian
+                                                                 : LanguageType::English);
+  }
+
   // Support commands: read (and on a first run create) the player's files as the game does, print
   // them as JSON and leave.
   if (options.Validate) {
@@ -195,10 +206,13 @@ int main(int argc, char** argv) {
                     Engine::Platform::IsHeadless() ? " headless" : " in a window");
   // Started straight in a scene (a sample, a level): analytics and crash reports still start, as
   // the boot scene would have started them.
-  if (scene != Game::Core::Entry::BootScene) Game::Core::Entry::StartAnalytics();
+  if (scene != Game::Boot::Entry::BootScene) Game::Boot::Entry::StartAnalytics();
   ArmCrashTest(options.CrashTest);
   ReportMenuReady();
-  Game::Campaign::Autoplay::Install(Game::Campaign::Autoplay::ModeFromName(options.Autoplay));
+  if (options.Autoplay == "screen")
+    Game::Campaign::ScreenPlaytester::Install();
+  else
+    Game::Campaign::Autoplay::Install(Game::Campaign::Autoplay::ModeFromName(options.Autoplay));
   if (!options.Record.empty() && !Engine::InputRecorder::Start(options.Record)) {
     Engine::Application::Shutdown();
     Engine::Platform::Stop();
@@ -208,19 +222,23 @@ int main(int argc, char** argv) {
   Engine::Application::RunOptions run;
   run.Frames = screenshot && options.Frames < 0 ? 3 : options.Frames;
   run.FixedDelta = options.FixedDelta;
-  int frames = Engine::Application::Run(run);
-  int exitCode = 0;
-  if (screenshot && !Engine::Renderer::SaveScreenshot(options.Screenshot)) exitCode = 1;
-  if (!options.UiDump.empty() && !Engine::UiDump::Write(options.UiDump)) exitCode = 1;
-  // Events of the last moments (a level that just ended) get a short chance to reach the collector.
-  Services::Analytics::AnalyticsPlatform::Flush(3.0);
-  // Window runs too: what a run did is worth a line however it was watched.
-  Engine::InputRecorder::Stop();
-  PrintSummary(frames);
-  // A level that logged a fault of its data fails the headless run, so CI and designers see it.
-  if (Engine::Platform::IsHeadless() && Game::Core::LevelDataErrors::Count() > 0) exitCode = 1;
-  Services::Analytics::AnalyticsPlatform::Shutdown();
-  Engine::Application::Shutdown();
-  Engine::Platform::Stop();
-  return exitCode;
+  // The browser returns from here at once and calls the end of the run from its frame loop.
+  static int s_exitCode = 0;
+  Engine::Application::RunThen(run, [options, screenshot](int frames) {
+    int exitCode = 0;
+    if (screenshot && !Engine::Renderer::SaveScreenshot(options.Screenshot)) exitCode = 1;
+    if (!options.UiDump.empty() && !Engine::UiDump::Write(options.UiDump)) exitCode = 1;
+    // Events of the last moments (a level that just ended) get a short chance to reach the collector.
+    Services::Analytics::AnalyticsPlatform::Flush(3.0);
+    // Window runs too: what a run did is worth a line however it was watched.
+    Engine::InputRecorder::Stop();
+    PrintSummary(frames);
+    // A level that logged a fault of its data fails the headless run, so CI and designers see it.
+    if (Engine::Platform::IsHeadless() && Game::Core::LevelDataErrors::Count() > 0) exitCode = 1;
+    Services::Analytics::AnalyticsPlatform::Shutdown();
+    Engine::Application::Shutdown();
+    Engine::Platform::Stop();
+    s_exitCode = exitCode;
+  });
+  return s_exitCode;
 }

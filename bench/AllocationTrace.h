@@ -21,6 +21,7 @@ struct AllocationStack {
   int Frames = 0;
   long long Count = 0;
   std::size_t Bytes = 0;
+  long long TotalBytes = 0;
 };
 
 class AllocationTrace {
@@ -35,16 +36,20 @@ public:
   }
   static void Stop() { AllocationHook = nullptr; }
 
-  // The `top` most frequent stacks, the frame `skip` frames above the allocation first.
-  static void Print(std::FILE* out, int top, int skip = 2) {
+  // The `top` most frequent stacks (or those that took the most bytes), the frame `skip` frames
+  // above the allocation first.
+  static void Print(std::FILE* out, int top, int skip = 2, bool byBytes = false) {
     Stop();
     Stack* order[MaxStacks];
     for (int i = 0; i < s_used; ++i) order[i] = &s_stacks[i];
-    std::sort(order, order + s_used, [](const Stack* a, const Stack* b) { return a->Count > b->Count; });
+    std::sort(order, order + s_used, [byBytes](const Stack* a, const Stack* b) {
+      return byBytes ? a->TotalBytes > b->TotalBytes : a->Count > b->Count;
+    });
     std::fprintf(out, "allocation stacks: %d distinct, %lld not recorded (table full)\n", s_used, s_dropped);
     for (int i = 0; i < std::min(top, s_used); ++i) {
       const Stack& stack = *order[i];
-      std::fprintf(out, "-- %lld allocations, %zu bytes each (last)\n", stack.Count, stack.Bytes);
+      std::fprintf(out, "-- %lld allocations, %zu bytes each (last), %lld bytes in all\n", stack.Count,
+                   stack.Bytes, stack.TotalBytes);
       const int from = std::min(skip, stack.Frames);
       char** names = ::backtrace_symbols(stack.Return + from, stack.Frames - from);
       for (int f = 0; names && f < stack.Frames - from; ++f) std::fprintf(out, "   %s\n", names[f]);
@@ -73,6 +78,7 @@ private:
     if (found) {
       ++found->Count;
       found->Bytes = size;
+      found->TotalBytes += static_cast<long long>(size);
     } else {
       ++s_dropped;
     }

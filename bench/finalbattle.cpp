@@ -73,6 +73,7 @@ constexpr double SoldierPoolFactor = 3.0;
 constexpr double ArrowPoolFactor = 2.5;
 // Arrows measured for the cost of one pooled arrow.
 constexpr int MeasuredArrows = 100;
+constexpr int MeasuredSoldiers = 10;
 
 // Every soldier kind the level keeps in its pool.
 constexpr PoolableType Kinds[] = {PoolableType::Paladin,
@@ -153,22 +154,57 @@ public:
     const int extraArrows = static_cast<int>(ArrowPoolFactor * arrows);
     for (int i = 0; i < extraArrows; ++i)
       held.push_back(pool->GetModel(PoolableType::StandartArrow, Models::Side::Blue));
-    // A few frames in play first, so that each instance has bound its animations and physics.
+    // A few frames in play first, so that each instance has bound its animations and physics:
+    // apart, below the level, as the pool's own instances would never all stand in one spot.
+    for (size_t i = 0; i < held.size(); ++i)
+      if (held[i] && held[i]->Transform())
+        held[i]->Transform()->SetPosition(Vector3(-600.0f + static_cast<float>(i % 200) * 6.0f, -200.0f,
+                                                  -600.0f + static_cast<float>(i / 200) * 6.0f));
+    const double beforeFrames = HeapInUse();
+    const bool traceFirst = std::getenv("QUIVER_POOL_TRACE") != nullptr;
+    if (traceFirst) BenchSupport::AllocationTrace::Start();
     for (int i = 0; i < 3; ++i) Engine::Application::Frame(Step);
+    if (traceFirst) BenchSupport::AllocationTrace::Print(stderr, 12, 2, true);
+    HeapFirstFramesMb = (HeapInUse() - beforeFrames) / (1024.0 * 1024.0);
     // What one more pooled arrow costs, once it has been in play and gone back.
     {
       std::vector<std::shared_ptr<Models::ModelBase>> measured;
       measured.reserve(MeasuredArrows);
       for (int i = 0; i < 3; ++i) Engine::Application::Frame(Step);
       const double before = HeapInUse();
-      for (int i = 0; i < MeasuredArrows; ++i)
+      for (int i = 0; i < MeasuredArrows; ++i) {
         measured.push_back(pool->GetModel(PoolableType::StandartArrow, Models::Side::Blue));
+        if (measured.back() && measured.back()->Transform())
+          measured.back()->Transform()->SetPosition(
+              Vector3(600.0f + static_cast<float>(i) * 6.0f, -200.0f, 0.0f));
+      }
       for (int i = 0; i < 3; ++i) Engine::Application::Frame(Step);
       for (auto& model : measured)
         if (model) model->Release();
       Engine::Application::Frame(Step);
       PooledArrowKb = (HeapInUse() - before) / MeasuredArrows / 1024.0;
     }
+    // And one more soldier (QUIVER_SOLDIER_TRACE=1 prints where its bytes go).
+    {
+      const bool trace = std::getenv("QUIVER_SOLDIER_TRACE") != nullptr;
+      std::vector<std::shared_ptr<Models::ModelBase>> measured;
+      measured.reserve(MeasuredSoldiers);
+      const double before = HeapInUse();
+      if (trace) BenchSupport::AllocationTrace::Start();
+      for (int i = 0; i < MeasuredSoldiers; ++i) {
+        measured.push_back(pool->GetModel(PoolableType::Paladin, Models::Side::Red));
+        if (measured.back() && measured.back()->Transform())
+          measured.back()->Transform()->SetPosition(
+              Vector3(600.0f + static_cast<float>(i) * 6.0f, -200.0f, 50.0f));
+      }
+      for (int i = 0; i < 3; ++i) Engine::Application::Frame(Step);
+      if (trace) BenchSupport::AllocationTrace::Print(stderr, 30, 2, true);
+      for (auto& model : measured)
+        if (model) model->Release();
+      Engine::Application::Frame(Step);
+      PooledSoldierKb = (HeapInUse() - before) / MeasuredSoldiers / 1024.0;
+    }
+    HeapWarmMb = HeapInUse() / (1024.0 * 1024.0);
     for (auto& model : held)
       if (model) model->Release();
     _flying.resize(static_cast<size_t>(arrows));
@@ -267,6 +303,9 @@ public:
 
   bool Ok = false;
   double PooledArrowKb = 0.0;
+  double PooledSoldierKb = 0.0;
+  double HeapWarmMb = 0.0;
+  double HeapFirstFramesMb = 0.0;
 
 private:
   Engine::Transform* Point(const Vector3& position, float yaw) {
@@ -371,11 +410,16 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
   state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
   state.counters["pooled_arrow_kb"] = battle.PooledArrowKb;
+  state.counters["pooled_soldier_kb"] = battle.PooledSoldierKb;
   state.counters["soldiers"] = static_cast<double>(live) / n;
   state.counters["moving_soldiers"] = static_cast<double>(moving) / n;
   state.counters["arrows_in_flight"] = static_cast<double>(flying) / n;
   state.counters["preview_frames"] = static_cast<double>(previewing) / n;
   state.counters["scenario_state"] = battle.ScenarioState();
+  state.counters["models"] = static_cast<double>(Game::Core::GameCore::Instance()->ModelRegistry().size());
+  state.counters["heap_mb"] = HeapInUse() / (1024.0 * 1024.0);
+  state.counters["heap_pools_mb"] = battle.HeapWarmMb;
+  state.counters["heap_first_frames_mb"] = battle.HeapFirstFramesMb;
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;

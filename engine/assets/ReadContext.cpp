@@ -7,8 +7,9 @@ namespace Engine {
 
 void ReadContext::Error(const std::string& message) {
   ++Errors;
-  // Counted for the run's summary: a headless run whose data did not read cleanly fails.
-  RunStats::Add(ErrorCounterName);
+  // A scene file's own faults are counted for the run's summary: a level that does not read
+  // cleanly fails its headless run.
+  if (CountErrors) RunStats::Add(ErrorCounterName);
   std::string where = File;
   if (!ObjectName.empty()) where += ": object \"" + ObjectName + "\"";
   if (!FieldName.empty()) where += (ObjectName.empty() ? ": field \"" : ", field \"") + FieldName + "\"";

@@ -23,8 +23,9 @@ public:
 
   // One error line naming the file, the object and the field.
   void Error(const std::string& message);
-  // The summary counter of every error any reader reported in the run.
-  static constexpr const char* ErrorCounterName = "data_file_errors";
+  // The summary counter of the errors of scene files read with CountErrors set.
+  static constexpr const char* ErrorCounterName = "scene_file_errors";
+  bool CountErrors = false;
 
   void RegisterId(const std::string& id, Object* target);
   // Records a reference to resolve once every object of the file exists. `assign` returns false

@@ -46,6 +46,7 @@ std::shared_ptr<nlohmann::json> SceneReader::ParseFile(const std::string& file, 
 bool SceneReader::BuildScene(const nlohmann::json& doc, const std::string& file, Scene& scene) {
   ReadContext ctx(file);
   ctx.AllowReferences = true;
+  ctx.CountErrors = true;
   if (!doc.is_object()) {
     ctx.Error("a scene file holds an object with \"objects\"");
     return false;

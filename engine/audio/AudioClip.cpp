@@ -2,8 +2,10 @@
 
 #include "engine/core/Log.h"
 
-#include <sndfile.h>
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace Engine {
@@ -15,30 +17,29 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
       _length(static_cast<float>(static_cast<double>(_frames) / _frequency)), _data(std::move(samples)) {}
 
 std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& file) {
-  SF_INFO info{};
-  SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
-  if (!sound) {
-    Log::Error("{}: the sound cannot be decoded ({})", file, sf_strerror(nullptr));
+  if (std::filesystem::path(file).extension() == ".ogg") return DecodeVorbis(file);
+  return DecodeOther(file);
+}
+
+std::shared_ptr<AudioClip> AudioClip::DecodeVorbis(const std::string& file) {
+  int channels = 0, frequency = 0;
+  short* decoded = nullptr;
+  const int frames = stb_vorbis_decode_filename(file.c_str(), &channels, &frequency, &decoded);
+  if (frames <= 0 || !decoded) {
+    Log::Error("{}: the sound cannot be decoded (not Ogg Vorbis, or damaged)", file);
+    std::free(decoded);
     return nullptr;
   }
-  if (info.channels < 1 || info.channels > 2 || info.samplerate < 1 || info.frames < 1) {
-    Log::Error("{}: unsupported sound ({} channels, {} Hz, {} frames)", file, info.channels, info.samplerate,
-               static_cast<long long>(info.frames));
-    sf_close(sound);
+  if (channels < 1 || channels > 2 || frequency < 1) {
+    Log::Error("{}: unsupported sound ({} channels, {} Hz)", file, channels, frequency);
+    std::free(decoded);
     return nullptr;
   }
-  // Float sources are scaled to the full 16-bit range instead of being clipped at ±1 LSB.
-  sf_command(sound, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
-  std::vector<std::int16_t> samples(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-  const sf_count_t read = sf_readf_short(sound, samples.data(), info.frames);
-  sf_close(sound);
-  if (read <= 0) {
-    Log::Error("{}: the sound holds no samples", file);
-    return nullptr;
-  }
-  samples.resize(static_cast<size_t>(read) * static_cast<size_t>(info.channels));
-  return std::make_shared<AudioClip>(std::filesystem::path(file).stem().string(), info.channels,
-                                     info.samplerate, std::move(samples));
+  std::vector<std::int16_t> samples(decoded,
+                                    decoded + static_cast<size_t>(frames) * static_cast<size_t>(channels));
+  std::free(decoded);
+  return std::make_shared<AudioClip>(std::filesystem::path(file).stem().string(), channels, frequency,
+                                     std::move(samples));
 }
 
 } // namespace Engine

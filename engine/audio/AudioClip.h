@@ -37,6 +37,11 @@ public:
   std::shared_ptr<void>& BackendData() const { return _backendData; }
 
 private:
+  // Ogg Vorbis through stb_vorbis, on every build.
+  static std::shared_ptr<AudioClip> DecodeVorbis(const std::string& file);
+  // Any other format: libsndfile on the desktop; the browser build ships Ogg Vorbis only.
+  static std::shared_ptr<AudioClip> DecodeOther(const std::string& file);
+
   std::string _name;
   int _channels;
   int _frequency;

@@ -28,6 +28,10 @@ public:
   };
   // Runs frames until the count is reached or Quit is called; returns the frames run.
   static int Run(const RunOptions& options);
+  // Runs frames as Run does, then calls `finished` with the frames run. The desktop returns only
+  // then; the browser hands every frame to the page's animation callback and returns at once (the
+  // page keeps running), so whatever follows the run belongs in `finished`.
+  static void RunThen(const RunOptions& options, std::function<void(int frames)> finished);
 
   static void Quit() { s_quitRequested = true; }
   static bool QuitRequested() { return s_quitRequested; }

@@ -3,8 +3,14 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
+#ifdef QUIVER_WEB
+// The browser has no signals: what the page sees as an uncaught error or an abort reaches
+// quiver_crash_report (app/web/quiver-page.js), and the stack comes from the browser.
+#include <emscripten/emscripten.h>
+#else
 #define BACKWARD_HAS_DW 1
 #include <backward.hpp>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -107,6 +113,7 @@ void CrashHandler::Install(const std::string& directory) {
   if (g_installed) return;
   g_installed = true;
   g_reporting = false;
+#ifndef QUIVER_WEB
   // A stack of its own, so that a stack overflow can still be reported.
   // Resolving source lines takes a deep stack.
   g_altStack.assign(size_t(4) << 20, 0);
@@ -121,12 +128,15 @@ void CrashHandler::Install(const std::string& directory) {
     sigemptyset(&action.sa_mask);
     sigaction(FatalSignals[i], &action, &g_previous[i]);
   }
+#endif
   g_previousTerminate = std::set_terminate(&OnTerminate);
 }
 
 void CrashHandler::Uninstall() {
   if (!g_installed) return;
+#ifndef QUIVER_WEB
   for (size_t i = 0; i < std::size(FatalSignals); ++i) sigaction(FatalSignals[i], &g_previous[i], nullptr);
+#endif
   std::set_terminate(g_previousTerminate);
   g_installed = false;
 }
@@ -166,6 +176,14 @@ std::string CrashHandler::WriteReport(const std::string& reason) {
   }
   std::fflush(out);
   std::fprintf(out, "--- stack ---\n");
+#ifdef QUIVER_WEB
+  {
+    const int size = emscripten_get_callstack(EM_LOG_JS_STACK, nullptr, 0);
+    std::vector<char> stack(static_cast<size_t>(size > 0 ? size : 1), 0);
+    if (size > 0) emscripten_get_callstack(EM_LOG_JS_STACK, stack.data(), size);
+    std::fprintf(out, "%s\n", stack.data());
+  }
+#else
   backward::StackTrace trace;
   trace.load_here(48);
   trace.skip_n_firsts(2);
@@ -174,6 +192,7 @@ std::string CrashHandler::WriteReport(const std::string& reason) {
   printer.color_mode = backward::ColorMode::never;
   printer.address = true;
   printer.print(trace, out);
+#endif
   std::fflush(out);
   ::fsync(::fileno(out));
   std::fclose(out);
@@ -195,3 +214,12 @@ std::vector<std::string> CrashHandler::PendingReports(const std::string& directo
 }
 
 } // namespace Engine
+
+#ifdef QUIVER_WEB
+// Called by the page for an error nothing caught (a JavaScript exception, a failed promise, an
+// abort of the runtime): the report is written as on the desktop and queued at the next start.
+extern "C" EMSCRIPTEN_KEEPALIVE void quiver_crash_report(const char* reason) {
+  if (!Engine::CrashHandler::IsInstalled() || Engine::g_reporting.exchange(true)) return;
+  Engine::CrashHandler::WriteReport(reason ? reason : "uncaught error");
+}
+#endif

@@ -1,5 +1,7 @@
 #include "engine/core/SceneManager.h"
 
+#include "engine/core/Background.h"
+
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneReader.h"
 #include "engine/core/GameObject.h"
@@ -132,13 +134,15 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   load.Operation = op;
   // Reading and parsing the file happens on a worker; objects are built on the main thread.
   std::string path = S().Builders.count(name) ? std::string() : Resources::FindFile(ScenePath(name));
-  load.Parse = std::async(std::launch::async, [path]() -> std::shared_ptr<nlohmann::json> {
+  auto parse = [path]() -> std::shared_ptr<nlohmann::json> {
     if (path.empty()) return nullptr;
     std::string error;
     auto doc = SceneReader::ParseFile(path, error);
     if (!doc) Log::Error("{}", error);
     return doc;
-  });
+  };
+  // Without threads (the browser build) the file is read on the main thread at the next frame.
+  load.Parse = Background::Start(parse);
   op->_progress = 0.1f;
   S().Loads.push_back(std::move(load));
   return op;
@@ -191,7 +195,7 @@ void SceneManager::ProcessPending() {
     PendingLoad& load = s.Loads[i];
     if (!load.Built && load.Parse.valid() && s.WaitForReads) load.Parse.wait();
     if (!load.Built && load.Parse.valid() &&
-        load.Parse.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        load.Parse.wait_for(std::chrono::seconds(0)) != std::future_status::timeout) {
       auto doc = load.Parse.get();
       const std::string& name = load.Operation->_sceneName;
       if (!doc && S().Builders.count(name) == 0) {

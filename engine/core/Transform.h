@@ -59,6 +59,9 @@ public:
   Transform* Root() const;
   void SetParent(Transform* parent, bool keepWorldPose = true);
   size_t ChildCount() const { return _children.size(); }
+  // Room for this many children without the list growing (for objects that things come to hang
+  // under during play).
+  void ReserveChildren(size_t count) { _children.reserve(count); }
   Transform* GetChild(size_t index) const { return _children[index]; }
   const std::vector<Transform*>& Children() const { return _children; }
   int SiblingIndex() const;

@@ -7,8 +7,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 
+#include "engine/render/GlApi.h"
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 namespace Engine {
 
@@ -87,6 +87,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   }
   w->_window = window;
   SDL_GLContext context = nullptr;
+#ifdef QUIVER_WEB
+  // The browser offers WebGL 2, which is OpenGL ES 3.0.
+  if (!TryContext(window, true, context)) {
+    error = std::string("no WebGL 2 context (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  w->_gles = true;
+  w->_context = context;
+  SDL_GL_MakeCurrent(window, context);
+#else
   if (!TryContext(window, false, context)) {
     const std::string coreError = SDL_GetError();
     if (!TryContext(window, true, context)) {
@@ -105,6 +115,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   }
   // Frames are paced by the target frame rate, not by the display.
   SDL_GL_SetSwapInterval(0);
+#endif
   if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0) {
     SDL_Haptic* haptic = SDL_HapticOpen(0);
     if (haptic && SDL_HapticRumbleInit(haptic) == 0)
@@ -143,7 +154,13 @@ void SdlWindow::UpdateScreenSize() {
 void SdlWindow::PollEvents() {
   SDL_Window* window = Win(_window);
   // Mouse look asks for a locked cursor; SDL's relative mode hides it and reports bare motion.
+  // A page may lock the pointer only from a click of the player's, so the browser build leaves the
+  // cursor free (a mouse drag looks around as a touch does).
+#ifdef QUIVER_WEB
+  const bool wantRelative = false;
+#else
   const bool wantRelative = Input::CursorLocked();
+#endif
   if (wantRelative != (SDL_GetRelativeMouseMode() == SDL_TRUE))
     SDL_SetRelativeMouseMode(wantRelative ? SDL_TRUE : SDL_FALSE);
   SDL_Event e;

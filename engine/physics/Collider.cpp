@@ -32,7 +32,12 @@ Bounds Collider::GetBounds() const {
   return {GetTransform() ? GetTransform()->Position() : Vec3::Zero(), Vec3::Zero()};
 }
 
-void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(this); }
+void Collider::OnEnable() {
+  // What strikes a collider may come to hang under its object (arrows stuck in a soldier's
+  // bones): room for a few from the start, so that the first one does not grow the list in play.
+  if (Transform* t = GetTransform(); t && t->ChildCount() == 0) t->ReserveChildren(8);
+  PhysicsWorld::Get().AddCollider(this);
+}
 
 void Collider::OnDisable() {
   if (PhysicsWorld* world = PhysicsWorld::Current()) world->RemoveCollider(this);

@@ -76,7 +76,34 @@ void PhysicsWorld::Step(float dt) {
   GatherContacts();
   Sync();
   Dispatch();
+  TrimContactBuffers();
   _stepping = false;
+}
+
+// A burst of contacts (the instances of a pool side by side as they warm, all touching) leaves
+// the lists at its size; after a few seconds at a fraction of it they give the room back.
+void PhysicsWorld::TrimContactBuffers() {
+  static constexpr size_t Small = 4096;
+  static constexpr int QuietSteps = 250;
+  auto roomy = [](size_t size, size_t capacity) { return capacity > Small && size * 8 < capacity; };
+  if (!roomy(_records.size(), _records.capacity()) && !roomy(_pairs.size(), _pairs.capacity())) {
+    _roomyContactSteps = 0;
+    return;
+  }
+  if (++_roomyContactSteps < QuietSteps) return;
+  _roomyContactSteps = 0;
+  auto trim = [](auto& list) {
+    if (list.capacity() <= Small || list.size() * 8 >= list.capacity()) return;
+    std::remove_reference_t<decltype(list)> kept;
+    kept.reserve(std::max(Small, list.size() * 2));
+    kept.insert(kept.end(), list.begin(), list.end());
+    list.swap(kept);
+  };
+  trim(_records);
+  trim(_eventContacts);
+  trim(_events);
+  trim(_pairs);
+  trim(_newPairs);
 }
 
 void PhysicsWorld::IntegrateVelocities(float dt) {

@@ -176,6 +176,7 @@ private:
   void GatherContacts();
   void Dispatch();
   void DeliverTriggerExits(Collider* removed, bool notify);
+  void TrimContactBuffers();
   void SyncForQuery();
 
   template <class F> void ForEachReceiver(Collider* collider, F&& deliver);
@@ -197,6 +198,8 @@ private:
   std::vector<Pair> _newPairs;
   std::vector<Event> _events;
   std::vector<ContactRecord> _eventContacts;
+  // Steps since the contact lists last needed more than an eighth of their room.
+  int _roomyContactSteps = 0;
   Collision _collisionScratch;
   std::vector<std::vector<Ref<Component>>> _receiverScratch;
   int _receiverDepth = 0;

@@ -235,6 +235,14 @@ void Ragdoll::Begin(const Vector3& velocity) {
   }
 }
 
+void Ragdoll::SetPartVelocity(int part, const Vector3& velocity) {
+  RagdollState& s = *_state;
+  if (!s.Simulating || part < 0 || part >= PartCount()) return;
+  btRigidBody* body = s.Parts[static_cast<size_t>(part)].Body.get();
+  body->setLinearVelocity(ToBt(velocity));
+  body->setInterpolationLinearVelocity(ToBt(velocity));
+}
+
 void Ragdoll::AddImpulse(int part, const Vector3& impulse, const Vector3& point) {
   RagdollState& s = *_state;
   if (!s.Simulating || part < 0 || part >= PartCount()) return;

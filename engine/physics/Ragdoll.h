@@ -68,6 +68,8 @@ public:
 
   // Takes the bones' current world poses and starts simulating, every part moving at `velocity`.
   void Begin(const Vector3& velocity);
+  // Sets one part's velocity (after Begin: the motion the animation gave that bone).
+  void SetPartVelocity(int part, const Vector3& velocity);
   // A push at a world point (mass-scaled change of velocity of that part, and its spin).
   void AddImpulse(int part, const Vector3& impulse, const Vector3& point);
   // Stops simulating; the bones keep the pose they have.

@@ -9,7 +9,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/UiDrawList.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>

@@ -18,19 +18,30 @@ QualityState& S() {
 
 RenderQuality RenderQuality::ForLevel(int level) {
   RenderQuality q;
+#ifdef QUIVER_WEB
+  // A phone's browser draws the page at its device pixel ratio (3 on many phones: 1170 pixels of
+  // height in landscape), which its GPU cannot fill at a steady rate through WebGL: the quality
+  // caps the picture's height lower than on the desktop, and the page shows it scaled up.
+  const int heightCaps[] = {540, 720, 1080};
+  q.RenderHeightCap = heightCaps[std::clamp(level, 0, 2)];
+#endif
   switch (level) {
   case Low:
     q.Level = Low;
     q.ShadowMapSize = 0;
     q.Samples = 1;
+#ifndef QUIVER_WEB
     q.RenderHeightCap = 1280;
+#endif
     q.TextureMipDrop = 2;
     break;
   case Medium:
     q.Level = Medium;
     q.ShadowMapSize = 1024;
     q.Samples = 2;
+#ifndef QUIVER_WEB
     q.RenderHeightCap = 1920;
+#endif
     q.TextureMipDrop = 1;
     break;
   default:

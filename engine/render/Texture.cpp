@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include "engine/core/Background.h"
+
 #include "engine/core/Log.h"
 
 #include <stb_image.h>
@@ -139,12 +141,8 @@ std::shared_ptr<Texture> ResourceLoader<Texture>::Load(const std::string& file) 
     if (data) stbi_image_free(data);
     return decoded;
   };
-  try {
-    texture->_decoding = std::async(std::launch::async, decode);
-  } catch (const std::system_error&) {
-    // No thread to be had: the picture decodes when first used instead.
-    texture->_decoding = std::async(std::launch::deferred, decode);
-  }
+  // Without a thread the picture decodes when first used instead.
+  texture->_decoding = Background::Start(decode);
   return texture;
 }
 

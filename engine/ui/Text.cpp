@@ -1,6 +1,8 @@
 #include "engine/ui/Text.h"
 
 #include "engine/assets/Reflect.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiMeshBuilder.h"
@@ -37,6 +39,8 @@ QUIVER_TYPE(Engine::Text, "Engine.Text") {
   type.Field("BestFit", &Text::BestFit);
   type.Field("MinSize", &Text::MinSize);
   type.Field("MaxSize", &Text::MaxSize);
+  type.Field("ShrinkToFit", &Text::ShrinkToFit);
+  type.Field("LocalizationKey", &Text::LocalizationKey);
   type.Field("Outline", &Text::Outline);
   type.Field("OutlineColor", &Text::OutlineColor);
   type.Field("OutlineDistance", &Text::OutlineDistance);
@@ -44,12 +48,63 @@ QUIVER_TYPE(Engine::Text, "Engine.Text") {
 
 namespace Engine {
 
+namespace {
+Text::OverflowReporter& Reporter() {
+  static Text::OverflowReporter reporter = nullptr;
+  return reporter;
+}
+} // namespace
+
+void Text::SetOverflowReporter(OverflowReporter reporter) { Reporter() = reporter; }
+
+void Text::ReportOverflow(const Text& text) {
+  if (OverflowReporter reporter = Reporter()) {
+    reporter(text);
+    return;
+  }
+  const GameObject* go = text.GetGameObject();
+  Log::Warning("Text \"{}\" of \"{}\" does not fit its box", text.GetText(),
+               go ? go->Name : std::string("?"));
+}
+
+std::string Text::LineText(int index) const {
+  if (index < 0 || index >= static_cast<int>(_layout.Lines.size())) return {};
+  std::vector<char32_t> chars;
+  TextLayout::Decode(_text, chars);
+  const TextLine& line = _layout.Lines[static_cast<size_t>(index)];
+  int begin = std::clamp(line.CharBegin, 0, static_cast<int>(chars.size()));
+  int end = std::clamp(line.CharEnd, begin, static_cast<int>(chars.size()));
+  while (begin < end && (chars[begin] == U' ' || chars[begin] == U'\t')) ++begin;
+  while (end > begin && (chars[end - 1] == U' ' || chars[end - 1] == U'\t')) --end;
+  std::string out;
+  for (int i = begin; i < end; ++i) {
+    const char32_t c = chars[static_cast<size_t>(i)];
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
 Text::Text(const Text& other)
     : Graphic(other), FontSize(other.FontSize), Style(other.Style), Alignment(other.Alignment),
       HorizontalOverflow(other.HorizontalOverflow), VerticalOverflow(other.VerticalOverflow),
       LineSpacing(other.LineSpacing), BestFit(other.BestFit), MinSize(other.MinSize), MaxSize(other.MaxSize),
-      Outline(other.Outline), OutlineColor(other.OutlineColor), OutlineDistance(other.OutlineDistance),
-      _text(other._text), _font(other._font) {}
+      ShrinkToFit(other.ShrinkToFit), Outline(other.Outline), OutlineColor(other.OutlineColor),
+      OutlineDistance(other.OutlineDistance), LocalizationKey(other.LocalizationKey), _text(other._text),
+      _font(other._font) {}
 
 void Text::SetText(std::string_view text) {
   if (text == _text) return;
@@ -73,6 +128,7 @@ TextSettings Text::Settings() const {
   s.BestFit = BestFit;
   s.MinSize = MinSize;
   s.MaxSize = MaxSize;
+  s.ShrinkToFit = ShrinkToFit;
   return s;
 }
 
@@ -83,13 +139,20 @@ const TextLayoutResult& Text::Layout() {
 
 const TextLayoutResult& Text::LayoutFor(const Rect& localRect) {
   const TextSettings settings = Settings();
-  const LayoutKey key{_textVersion, settings.Face,      FontSize,         MinSize,     MaxSize, Style,
-                      Alignment,    HorizontalOverflow, VerticalOverflow, LineSpacing, BestFit, localRect};
+  const LayoutKey key{_textVersion, settings.Face, FontSize,           MinSize,          MaxSize,
+                      Style,        Alignment,     HorizontalOverflow, VerticalOverflow, LineSpacing,
+                      BestFit,      ShrinkToFit,   localRect};
   if (_hasLayout && key == _layoutKey) return _layout;
   TextLayout::Build(_text, settings, localRect, _layout);
   _layoutKey = key;
   _hasLayout = true;
   ++_layoutVersion;
+  // A box of no size is one not laid out yet; a text is reported once until it changes.
+  if (_layout.Overflow && localRect.width > 0.0f && localRect.height > 0.0f &&
+      _reportedVersion != _textVersion) {
+    _reportedVersion = _textVersion;
+    ReportOverflow(*this);
+  }
   return _layout;
 }
 

@@ -35,9 +35,16 @@ public:
   bool BestFit = false;
   int MinSize = 10;
   int MaxSize = 40;
+  // Without best fit, a text too big for its box shrinks (to 0.6 of FontSize at the least) rather
+  // than spill out of it or lose lines.
+  bool ShrinkToFit = true;
   bool Outline = false;
   Color OutlineColor{0.0f, 0.0f, 0.0f, 0.5f};
   Vector2 OutlineDistance{1.0f, -1.0f};
+
+  // The string-table key the text came from, if any: named in the warning about a text that does
+  // not fit.
+  std::string LocalizationKey;
 
   const std::string& GetText() const { return _text; }
   // Copied into the text's own storage, whose capacity is kept: a line that changes every frame
@@ -53,6 +60,14 @@ public:
   const TextLayoutResult& Layout();
   const TextLayoutResult& LayoutFor(const Rect& localRect);
 
+  // Line `index` of the current layout as UTF-8 (spaces at its ends dropped).
+  std::string LineText(int index) const;
+
+  // Called once per text (and again when it changes) whose layout overflows its box; the game
+  // names the key and language. Without one, a warning names the object.
+  using OverflowReporter = void (*)(const Text& text);
+  static void SetOverflowReporter(OverflowReporter reporter);
+
   void PopulateMesh(UiMeshBuilder& mesh, const Rect& localRect) override;
   Vector2 PreferredSize() const override;
 
@@ -67,6 +82,7 @@ private:
     VerticalWrapMode Vertical{};
     float LineSpacing = 0.0f;
     bool BestFit = false;
+    bool Shrink = false;
     Rect Area;
     bool operator==(const LayoutKey&) const = default;
   };
@@ -75,6 +91,7 @@ private:
     int X, Y, Width, Height; // atlas pixels
   };
   TextSettings Settings() const;
+  static void ReportOverflow(const Text& text);
 
   std::string _text;
   std::shared_ptr<Font> _font;
@@ -83,6 +100,7 @@ private:
   LayoutKey _layoutKey;
   bool _hasLayout = false;
   uint64_t _layoutVersion = 0;
+  uint64_t _reportedVersion = 0;
   // Glyph pictures for the last layout at the last pixel size.
   std::vector<GlyphQuad> _quads;
   uint64_t _quadsLayout = 0;

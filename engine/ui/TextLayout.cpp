@@ -10,6 +10,8 @@ namespace Engine {
 
 namespace {
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x00A0 || c == 0x3000; }
+// A no-break space (the Russian thousands separator) keeps its neighbours on one line.
+bool IsBreak(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 
 float Advance(Font& font, char32_t c, float size) {
   if (c == U'\t') return font.Metrics(U' ').Advance * size * 4.0f;
@@ -21,8 +23,9 @@ struct LineRange {
   float Width;
 };
 
-// Greedy breaking: a line ends at a line break, or before the word that would overflow it (or
-// before the letter, for a word wider than the whole line).
+// Greedy breaking at spaces: a line ends at a line break, or before the word that would overflow
+// it. A word wider than the whole line is never cut: it stands on a line of its own, wider than
+// the box (the fitting below shrinks the text until it fits, or reports the overflow).
 void BreakLines(const std::vector<char32_t>& text, Font& font, float size, float maxWidth,
                 std::vector<LineRange>& lines) {
   lines.clear();
@@ -47,21 +50,16 @@ void BreakLines(const std::vector<char32_t>& text, Font& font, float size, float
       continue;
     }
     const float advance = Advance(font, c, size);
-    if (!IsSpace(c) && width + advance > maxWidth && i > start) {
-      if (lastSpace >= start) {
-        emit(start, lastSpace);
-        start = lastSpace + 1;
-        while (start < i && IsSpace(text[start])) ++start;
-      } else {
-        emit(start, i);
-        start = i;
-      }
+    if (!IsBreak(c) && width + advance > maxWidth && i > start && lastSpace >= start) {
+      emit(start, lastSpace);
+      start = lastSpace + 1;
+      while (start < i && IsBreak(text[start])) ++start;
       lastSpace = -1;
       width = 0.0f;
       for (int j = start; j < i; ++j) width += Advance(font, text[j], size);
     }
     width += advance;
-    if (IsSpace(c)) lastSpace = i;
+    if (IsBreak(c)) lastSpace = i;
   }
   emit(start, n);
 }
@@ -88,6 +86,7 @@ void TextLayoutResult::Clear() {
   FontSize = 0.0f;
   Extent = Vector2(0.0f);
   Truncated = false;
+  Overflow = false;
 }
 
 void TextLayout::Decode(std::string_view s, std::vector<char32_t>& out) {
@@ -153,24 +152,37 @@ void TextLayout::Build(std::string_view utf8, const TextSettings& settings, cons
   auto& lines = ScratchLines();
   const float maxWidth = settings.Wrap ? std::max(rect.width, 0.0f) : std::numeric_limits<float>::infinity();
 
-  float size = settings.FontSize;
-  if (settings.BestFit) {
-    // The largest whole size whose lines all fit, searched by halving.
-    int lo = std::max(1, settings.MinSize), hi = std::max(lo, settings.MaxSize), best = lo;
+  // A size fits when every line is as narrow as the box and, unless the text may run past its
+  // bottom, all lines are as low as the box.
+  auto fits = [&](float size) {
+    BreakLines(text, font, size, maxWidth, lines);
+    float widest = 0.0f;
+    for (const auto& l : lines) widest = std::max(widest, l.Width);
+    if (widest > rect.width + 1e-3f) return false;
+    return !settings.TruncateVertically || BlockHeight(font, size, settings.LineSpacing,
+                                                       static_cast<int>(lines.size())) <= rect.height + 1e-3f;
+  };
+  // The largest whole size in [lo, hi] that fits, searched by halving; lo when none does.
+  auto largestFitting = [&](int lo, int hi) {
+    int best = lo;
     while (lo <= hi) {
       const int mid = (lo + hi) / 2;
-      BreakLines(text, font, static_cast<float>(mid), maxWidth, lines);
-      float widest = 0.0f;
-      for (const auto& l : lines) widest = std::max(widest, l.Width);
-      const bool fits = BlockHeight(font, static_cast<float>(mid), settings.LineSpacing,
-                                    static_cast<int>(lines.size())) <= rect.height + 1e-3f &&
-                        widest <= rect.width + 1e-3f;
-      if (fits)
+      if (fits(static_cast<float>(mid)))
         best = mid, lo = mid + 1;
       else
         hi = mid - 1;
     }
-    size = static_cast<float>(best);
+    return best;
+  };
+  float size = settings.FontSize;
+  if (settings.BestFit) {
+    const int lo = std::max(1, settings.MinSize);
+    size = static_cast<float>(largestFitting(lo, std::max(lo, settings.MaxSize)));
+  } else if (settings.ShrinkToFit && !fits(size)) {
+    // Shrinks rather than spilling out of its box or cutting lines, down to a readable floor.
+    const int floor = std::max(1, static_cast<int>(std::ceil(settings.FontSize * settings.MinShrink)));
+    const int top = std::max(floor, static_cast<int>(std::floor(settings.FontSize)) - 1);
+    size = static_cast<float>(largestFitting(floor, top));
   }
   out.FontSize = size;
   BreakLines(text, font, size, maxWidth, lines);
@@ -190,6 +202,8 @@ void TextLayout::Build(std::string_view utf8, const TextSettings& settings, cons
     const LineRange& range = lines[i];
     TextLine line;
     line.FirstGlyph = static_cast<int>(out.Glyphs.size());
+    line.CharBegin = range.Begin;
+    line.CharEnd = range.End;
     line.Width = range.Width;
     line.X = rect.xMin() + (rect.width - range.Width) * across;
     line.Baseline = top - font.Ascender() * size - i * lineHeight;
@@ -205,6 +219,12 @@ void TextLayout::Build(std::string_view utf8, const TextSettings& settings, cons
     out.Lines.push_back(line);
   }
   out.Extent = Vector2(widest, blockHeight);
+  // Overflow: a line wider than the box, lines cut off, or lines running past its bottom.
+  float allWidest = 0.0f;
+  for (const auto& l : lines) allWidest = std::max(allWidest, l.Width);
+  out.Overflow =
+      out.Truncated || allWidest > rect.width + 0.5f ||
+      BlockHeight(font, size, settings.LineSpacing, static_cast<int>(lines.size())) > rect.height + 0.5f;
 }
 
 } // namespace Engine

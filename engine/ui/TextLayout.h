@@ -1,7 +1,8 @@
 #pragma once
-// Lays a UTF-8 text out in a rectangle: lines broken at spaces (or inside words too long for a
-// line), aligned horizontally and vertically, cut to the lines that fit when asked, and optionally
-// sized to the largest font size that fits. Works in the rectangle's units, without a screen.
+// Lays a UTF-8 text out in a rectangle: lines broken at spaces (never inside a word), aligned
+// horizontally and vertically, cut to the lines that fit when asked, shrunk to fit (down to a
+// floor) or sized to the largest font size that fits. Works in the rectangle's units, without a
+// screen.
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/ui/TextAnchor.h"
@@ -23,6 +24,9 @@ struct TextSettings {
   bool BestFit = false;
   int MinSize = 10;
   int MaxSize = 40;
+  // Without best fit: a text that does not fit at FontSize shrinks, down to FontSize x MinShrink.
+  bool ShrinkToFit = true;
+  float MinShrink = 0.6f;
 };
 
 struct TextGlyph {
@@ -35,8 +39,9 @@ struct TextGlyph {
 struct TextLine {
   int FirstGlyph = 0;
   int GlyphCount = 0;
-  float X = 0.0f;     // left end
-  float Width = 0.0f; // without trailing spaces
+  int CharBegin = 0, CharEnd = 0; // the line's characters in the decoded text (spaces included)
+  float X = 0.0f;                 // left end
+  float Width = 0.0f;             // without trailing spaces
   float Baseline = 0.0f;
 };
 
@@ -46,6 +51,9 @@ struct TextLayoutResult {
   float FontSize = 0.0f; // the size used (differs from the setting with best fit)
   Vector2 Extent;        // widest line, height of the lines shown
   bool Truncated = false;
+  // The laid-out text does not fit its box (a word wider than it, lines past its bottom) or lines
+  // were cut.
+  bool Overflow = false;
 
   void Clear();
 };

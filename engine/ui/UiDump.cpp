@@ -7,6 +7,8 @@
 #include "engine/device/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -51,38 +53,92 @@ std::string PathOf(const GameObject& go) {
   return path;
 }
 
-void Add(const GameObject& go, nlohmann::json& out) {
-  const RectTransform* rect = go.GetComponent<RectTransform>();
-  if (rect != nullptr) {
+// Drawn with some opacity: the widget's picture or text is enabled and not faded out by its
+// colour or the opacity groups above it.
+bool Visible(const GameObject& go) {
+  const Graphic* graphic = go.GetComponent<Graphic>();
+  if (graphic == nullptr || !graphic->Enabled() || graphic->GetColor().a <= 0.01f) return false;
+  for (const GameObject* o = &go; o != nullptr; o = o->ParentObject())
+    if (const CanvasGroup* group = o->GetComponent<CanvasGroup>(); group && group->Alpha <= 0.01f)
+      return false;
+  return true;
+}
+
+void Add(const GameObject& go, std::vector<UiWidgetInfo>& out) {
+  if (const RectTransform* rect = go.GetComponent<RectTransform>()) {
     const Rect r = rect->ScreenRect();
-    nlohmann::json w;
-    w["path"] = PathOf(go);
-    w["name"] = go.Name;
-    w["kind"] = Kind(go);
+    UiWidgetInfo& w = out.emplace_back();
+    w.Path = PathOf(go);
+    w.Name = go.Name;
+    w.Kind = Kind(go);
     const float top = static_cast<float>(Screen::Height()) - (r.y + r.height);
-    w["rect"] = {r.x, top, r.width, r.height};
-    w["center"] = {r.x + r.width * 0.5f, top + r.height * 0.5f};
-    w["active"] = go.ActiveInHierarchy();
-    w["shown"] = Shown(go);
+    w.ScreenRect = Rect(r.x, top, r.width, r.height);
+    w.Active = go.ActiveInHierarchy();
+    w.Shown = Shown(go);
+    w.Visible = w.Shown && Visible(go);
     const Selectable* control = go.GetComponent<Selectable>();
-    w["interactable"] = control != nullptr && control->Enabled() && control->IsInteractable();
-    if (const Text* text = go.GetComponent<Text>()) w["text"] = text->GetText();
-    out.push_back(std::move(w));
+    w.Interactable = control != nullptr && control->Enabled() && control->IsInteractable();
+    if (const Image* image = go.GetComponent<Image>(); image && image->Type == ImageType::Filled)
+      w.Fill = image->FillAmount();
+    if (const Text* shown = go.GetComponent<Text>()) {
+      // Laid out for its box as it would be drawn: the lines and whether they fit.
+      Text* text = const_cast<Text*>(shown);
+      w.HasText = true;
+      w.Text = text->GetText();
+      const TextLayoutResult& layout = text->Layout();
+      for (int i = 0; i < static_cast<int>(layout.Lines.size()); ++i) w.Lines.push_back(text->LineText(i));
+      w.Overflow = !w.Text.empty() && layout.Overflow;
+      w.FontSize = layout.FontSize;
+      w.Key = text->LocalizationKey;
+    }
   }
   for (size_t i = 0; i < go.ChildCount(); ++i) Add(*go.Child(i), out);
 }
 
 } // namespace
 
-std::string UiDump::ToJson() {
-  nlohmann::json canvases = nlohmann::json::array();
+void UiDump::Collect(std::vector<UiCanvasInfo>& out) {
+  out.clear();
   for (Canvas* canvas : FindObjectsOfType<Canvas>(true)) {
     if (!canvas->IsRootCanvas()) continue;
+    UiCanvasInfo& entry = out.emplace_back();
+    entry.Path = PathOf(*canvas->GetGameObject());
+    entry.Enabled = canvas->Enabled() && canvas->GetGameObject()->ActiveInHierarchy();
+    Add(*canvas->GetGameObject(), entry.Widgets);
+  }
+}
+
+std::string UiDump::ToJson() {
+  std::vector<UiCanvasInfo> collected;
+  Collect(collected);
+  nlohmann::json canvases = nlohmann::json::array();
+  for (const UiCanvasInfo& canvas : collected) {
     nlohmann::json entry;
-    entry["canvas"] = PathOf(*canvas->GetGameObject());
-    entry["enabled"] = canvas->Enabled() && canvas->GetGameObject()->ActiveInHierarchy();
+    entry["canvas"] = canvas.Path;
+    entry["enabled"] = canvas.Enabled;
     entry["widgets"] = nlohmann::json::array();
-    Add(*canvas->GetGameObject(), entry["widgets"]);
+    for (const UiWidgetInfo& info : canvas.Widgets) {
+      nlohmann::json w;
+      w["path"] = info.Path;
+      w["name"] = info.Name;
+      w["kind"] = info.Kind;
+      const Rect& r = info.ScreenRect;
+      w["rect"] = {r.x, r.y, r.width, r.height};
+      w["center"] = {info.CenterX(), info.CenterY()};
+      w["active"] = info.Active;
+      w["shown"] = info.Shown;
+      w["visible"] = info.Visible;
+      w["interactable"] = info.Interactable;
+      if (info.Fill >= 0.0f) w["fill"] = info.Fill;
+      if (info.HasText) {
+        w["text"] = info.Text;
+        w["lines"] = info.Lines;
+        w["overflow"] = info.Overflow;
+        w["fontSize"] = info.FontSize;
+        if (!info.Key.empty()) w["key"] = info.Key;
+      }
+      entry["widgets"].push_back(std::move(w));
+    }
     canvases.push_back(std::move(entry));
   }
   nlohmann::json doc;

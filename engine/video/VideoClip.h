@@ -25,7 +25,12 @@ public:
 };
 
 template <> struct ResourceLoader<VideoClip> {
+#ifdef QUIVER_WEB
+  // The browser build shows a clip's still picture: the clip is known by the facts beside it.
+  static std::vector<std::string> Extensions() { return {".clip.json"}; }
+#else
   static std::vector<std::string> Extensions() { return {".mp4", ".mkv", ".webm", ".mov"}; }
+#endif
   static std::shared_ptr<VideoClip> Load(const std::string& file);
 };
 

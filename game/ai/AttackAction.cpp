@@ -38,55 +38,71 @@ AttackAction::AttackAction(Models::ModelBase* model)
     : AgentAction(model), _human(dynamic_cast<Models::HumanModel*>(model)),
       _agent(UnitNavigation::Agent(model)) {}
 
-void AttackAction::GetClosestEnemy(const Models::ModelBase* model, bool checkNavmesh, float& closestDist,
-                                   Models::DestructibleModel*& closestDestructibleModel) {
+void AttackAction::GetClosestEnemyWithin(const Models::ModelBase* model, float within, float& closestDist,
+                                         Models::DestructibleModel*& closestDestructibleModel) {
   closestDist = std::numeric_limits<float>::max();
   closestDestructibleModel = nullptr;
   const Engine::Vector3 position = UnitQueries::Position(model);
   const auto& registry = UnitQueries::Registry();
   const UnitIndex& index = UnitIndex::Shared();
-  const bool indexed = index.Covers(registry);
-  if (!checkNavmesh) {
-    if (indexed) {
-      // Ring by ring outwards, until no unit further out can be nearer than the nearest found.
-      uint32_t closestOrder = std::numeric_limits<uint32_t>::max();
-      for (size_t i = index.Built(); i < registry.size(); ++i) {
-        Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, registry[i].get());
-        if (!enemy) continue;
-        const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
-        if (distance < closestDist) {
-          closestDist = distance;
-          closestOrder = static_cast<uint32_t>(i);
-          closestDestructibleModel = enemy;
-        }
-      }
-      for (int ring = 0;; ++ring) {
-        if (closestDestructibleModel && index.RingReach(ring - 1) > closestDist) break;
-        const bool more = index.ForEachInRing(position.x, position.z, ring, [&](const UnitIndex::Entry& e) {
-          Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, e.Model);
-          if (!enemy) return;
-          const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
-          if (distance < closestDist || (distance == closestDist && e.Order < closestOrder)) {
-            closestDist = distance;
-            closestOrder = e.Order;
-            closestDestructibleModel = enemy;
-          }
-        });
-        if (!more) break;
-      }
-      return;
-    }
+  if (!index.Covers(registry)) {
     for (const auto& entry : registry) {
       Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, entry.get());
       if (!enemy) continue;
       const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
-      if (distance < closestDist) {
+      if (distance < closestDist && distance < within) {
         closestDist = distance;
         closestDestructibleModel = enemy;
       }
     }
     return;
   }
+  // Ring by ring outwards, until no unit further out can be nearer than the nearest found (or
+  // than the limit), over the grids of the sides hostile to the unit.
+  const uint32_t sides = model ? UnitIndex::HostileTo(model->Side.Value()) : 0u;
+  uint32_t closestOrder = std::numeric_limits<uint32_t>::max();
+  for (size_t i = index.Built(); i < registry.size(); ++i) {
+    Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, registry[i].get());
+    if (!enemy) continue;
+    const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
+    if (distance < closestDist && distance < within) {
+      closestDist = distance;
+      closestOrder = static_cast<uint32_t>(i);
+      closestDestructibleModel = enemy;
+    }
+  }
+  for (int ring = 0;; ++ring) {
+    const float reach = index.RingReach(ring - 1);
+    if ((closestDestructibleModel && reach > closestDist) || reach >= within) break;
+    const bool more =
+        index.ForEachInRing(position.x, position.z, ring, sides, [&](const UnitIndex::Entry& e) {
+          Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, e.Model);
+          if (!enemy) return;
+          const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
+          if (!(distance < within)) return;
+          if (distance < closestDist || (distance == closestDist && e.Order < closestOrder)) {
+            closestDist = distance;
+            closestOrder = e.Order;
+            closestDestructibleModel = enemy;
+          }
+        });
+    if (!more) break;
+  }
+}
+
+void AttackAction::GetClosestEnemy(const Models::ModelBase* model, bool checkNavmesh, float& closestDist,
+                                   Models::DestructibleModel*& closestDestructibleModel) {
+  if (!checkNavmesh) {
+    GetClosestEnemyWithin(model, std::numeric_limits<float>::infinity(), closestDist,
+                          closestDestructibleModel);
+    return;
+  }
+  closestDist = std::numeric_limits<float>::max();
+  closestDestructibleModel = nullptr;
+  const Engine::Vector3 position = UnitQueries::Position(model);
+  const auto& registry = UnitQueries::Registry();
+  const UnitIndex& index = UnitIndex::Shared();
+  const bool indexed = index.Covers(registry);
 
   // The path query is the expensive part and has no side effects, so the candidates are tried
   // nearest first (registry order on equal distances) and the first reachable one is the answer:
@@ -109,6 +125,8 @@ void AttackAction::GetClosestEnemy(const Models::ModelBase* model, bool checkNav
     // Ring by ring outwards; after each ring, every unit nearer than what the rings reach is
     // known, and those not tried yet are tried nearest first.
     float tried = -std::numeric_limits<float>::infinity();
+    size_t first = 0;
+    const uint32_t sides = model ? UnitIndex::HostileTo(model->Side.Value()) : 0u;
     for (size_t i = index.Built(); i < registry.size(); ++i) {
       Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, registry[i].get());
       if (!enemy) continue;
@@ -116,20 +134,20 @@ void AttackAction::GetClosestEnemy(const Models::ModelBase* model, bool checkNav
       if (distance < std::numeric_limits<float>::max()) candidates.push_back({distance, i, enemy});
     }
     for (int ring = 0;; ++ring) {
-      const bool more = index.ForEachInRing(position.x, position.z, ring, [&](const UnitIndex::Entry& e) {
-        Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, e.Model);
-        if (!enemy) return;
-        const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
-        if (distance < std::numeric_limits<float>::max()) candidates.push_back({distance, e.Order, enemy});
-      });
+      const bool more =
+          index.ForEachInRing(position.x, position.z, ring, sides, [&](const UnitIndex::Entry& e) {
+            Models::DestructibleModel* enemy = UnitQueries::AsEnemy(model, e.Model);
+            if (!enemy) return;
+            const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
+            if (distance < std::numeric_limits<float>::max())
+              candidates.push_back({distance, e.Order, enemy});
+          });
       const float reach = more ? index.RingReach(ring) : std::numeric_limits<float>::infinity();
       if (reach > tried) {
-        std::sort(candidates.begin(), candidates.end(), byDistance);
-        for (const Candidate& candidate : candidates) {
-          if (candidate.Distance < tried) continue;
-          if (!(candidate.Distance < reach)) break;
-          if (reachable(candidate)) return;
-        }
+        // Those tried already lie before `first`; every one after it is at least `tried` away.
+        std::sort(candidates.begin() + static_cast<long>(first), candidates.end(), byDistance);
+        for (; first < candidates.size() && candidates[first].Distance < reach; ++first)
+          if (reachable(candidates[first])) return;
         tried = reach;
       }
       if (!more) return;
@@ -163,7 +181,8 @@ bool AttackAction::GetState() {
   LockedModel = nullptr;
   float distance = 0.0f;
   Models::DestructibleModel* closest = nullptr;
-  GetClosestEnemy(Model, false, distance, closest);
+  // Only an enemy within reach is of use here: the search stops at the reach.
+  GetClosestEnemyWithin(Model, HitDistance, distance, closest);
   if (closest && distance < HitDistance) {
     LockedModel = closest;
     HitCounter = 0.0f;

@@ -32,6 +32,9 @@ public:
   // closestDestructibleModel at none when nothing qualifies.
   static void GetClosestEnemy(const Models::ModelBase* model, bool checkNavmesh, float& closestDist,
                               Models::DestructibleModel*& closestDestructibleModel);
+  // The same among the enemies nearer than `within` alone (the search then stops there).
+  static void GetClosestEnemyWithin(const Models::ModelBase* model, float within, float& closestDist,
+                                    Models::DestructibleModel*& closestDestructibleModel);
 
   // The current target. Models live as long as the level's registry, and a plain pointer keeps two
   // units that lock each other from holding each other alive.

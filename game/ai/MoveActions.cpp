@@ -94,16 +94,18 @@ bool MoveToClosestDestructibleInRange::GetState() {
         chosen = enemy;
       }
     }
-    index.ForEachNear(_initialPosition.x, _initialPosition.z, _range, [&](const UnitIndex::Entry& e) {
-      Models::DestructibleModel* enemy = UnitQueries::AsEnemy(Model, e.Model);
-      if (!enemy || !(glm::length(UnitQueries::Position(enemy) - _initialPosition) < _range)) return;
-      const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
-      if (distance < chosenDistance || (distance == chosenDistance && e.Order < chosenOrder)) {
-        chosenDistance = distance;
-        chosenOrder = e.Order;
-        chosen = enemy;
-      }
-    });
+    index.ForEachNear(
+        _initialPosition.x, _initialPosition.z, _range, UnitIndex::HostileTo(Model->Side.Value()),
+        [&](const UnitIndex::Entry& e) {
+          Models::DestructibleModel* enemy = UnitQueries::AsEnemy(Model, e.Model);
+          if (!enemy || !(glm::length(UnitQueries::Position(enemy) - _initialPosition) < _range)) return;
+          const float distance = glm::length(UnitQueries::FeetPosition(enemy) - position);
+          if (distance < chosenDistance || (distance == chosenDistance && e.Order < chosenOrder)) {
+            chosenDistance = distance;
+            chosenOrder = e.Order;
+            chosen = enemy;
+          }
+        });
   } else {
     for (const auto& entry : registry) {
       Models::DestructibleModel* enemy = UnitQueries::AsEnemy(Model, entry.get());

@@ -16,6 +16,26 @@ constexpr float PreferredCell = 4.0f;
 constexpr int MaxCellsPerSide = 256;
 } // namespace
 
+uint32_t UnitIndex::BucketOf(Models::Side side) {
+  switch (side) {
+  case Models::Side::Neutral:
+    return 0;
+  case Models::Side::Blue:
+    return 1;
+  case Models::Side::Red:
+    return 2;
+  }
+  return 3;
+}
+
+uint32_t UnitIndex::HostileTo(Models::Side side) {
+  // Any value outside the three is hostile to everyone, itself included (as the searches see it).
+  uint32_t sides = 1u << 3;
+  if (side != Models::Side::Blue) sides |= 1u << 1;
+  if (side != Models::Side::Red) sides |= 1u << 2;
+  return sides;
+}
+
 UnitIndex& UnitIndex::Shared() {
   static UnitIndex index;
   return index;
@@ -47,6 +67,7 @@ void UnitIndex::Build(const Game::Core::GameCore::ModelList& registry) {
   _registry = &registry;
   _registrySize = registry.size();
   _scratch.clear();
+  _sideOf.clear();
   float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
   for (size_t i = 0; i < registry.size(); ++i) {
     // Dead and friendly models are kept too: the searches check health and side as they stand
@@ -67,6 +88,7 @@ void UnitIndex::Build(const Game::Core::GameCore::ModelList& registry) {
       maxZ = std::max(maxZ, p.z);
     }
     _scratch.push_back({model, static_cast<uint32_t>(i), p.x, p.z});
+    _sideOf.push_back(BucketOf(model->Side.Value()));
   }
   _entries.clear();
   if (_scratch.empty()) {
@@ -81,14 +103,16 @@ void UnitIndex::Build(const Game::Core::GameCore::ModelList& registry) {
   _columns = static_cast<int>((maxX - minX) / _cell) + 1;
   _rows = static_cast<int>((maxZ - minZ) / _cell) + 1;
   const size_t cells = static_cast<size_t>(_columns) * static_cast<size_t>(_rows);
-  _starts.assign(cells + 1, 0);
+  const size_t keys = Buckets * cells;
+  _starts.assign(keys + 1, 0);
   _cellOf.resize(_scratch.size());
   for (size_t i = 0; i < _scratch.size(); ++i) {
-    const uint32_t cell = static_cast<uint32_t>(CellZ(_scratch[i].Z) * _columns + CellX(_scratch[i].X));
-    _cellOf[i] = cell;
-    ++_starts[cell + 1];
+    const size_t cell = static_cast<size_t>(CellZ(_scratch[i].Z) * _columns + CellX(_scratch[i].X));
+    const uint32_t key = static_cast<uint32_t>(_sideOf[i] * cells + cell);
+    _cellOf[i] = key;
+    ++_starts[key + 1];
   }
-  for (size_t c = 0; c < cells; ++c) _starts[c + 1] += _starts[c];
+  for (size_t c = 0; c < keys; ++c) _starts[c + 1] += _starts[c];
   // Counting sort by cell, registry order kept within each cell.
   _entries.resize(_scratch.size());
   std::vector<uint32_t>& next = _cellOf;
@@ -97,7 +121,7 @@ void UnitIndex::Build(const Game::Core::GameCore::ModelList& registry) {
     // _starts[cell] is advanced while placing and restored below.
     _entries[_starts[cell]++] = _scratch[i];
   }
-  for (size_t c = cells; c > 0; --c) _starts[c] = _starts[c - 1];
+  for (size_t c = keys; c > 0; --c) _starts[c] = _starts[c - 1];
   _starts[0] = 0;
 }
 

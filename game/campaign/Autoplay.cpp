@@ -15,10 +15,12 @@
 #include "game/combat/events/CombatEvents.h"
 #include "game/core/GameCore.h"
 #include "game/core/MessageBus.h"
+#include "game/core/ModelAuthoring.h"
 #include "game/scenario/Scenario.h"
 #include "game/scenario/ScenarioHooks.h"
 #include "game/scenario/flow/TutorialArrowSwitch.h"
 #include "game/scenario/flow/TutorialFlowElement.h"
+#include "game/scenario/conditions/ModelConditions.h"
 #include "game/services/InterlevelData.h"
 #include "game/ui/hud/MapFlowView.h"
 #include "game/ui/hud/TutorialOverlays.h"
@@ -72,6 +74,10 @@ constexpr float LookSlack = 2.0f;
 constexpr double HoldSeconds = 0.5;
 // Game seconds a target whose every shot would strike a wall or a door frame first is put last.
 constexpr double BlockedSeconds = 4.0;
+// Metres (along the ground) within which a swordsman coming at the player is shot first.
+constexpr float CloseIn = 12.0f;
+// Seconds the bot takes to draw again after a hit breaks its draw: a person's reaction.
+constexpr float HitReaction = 0.25f;
 // Seconds a finished level keeps running before the bot ends the run. Counted on the unscaled
 // clock: the end panel pauses play, and game time stands still behind it.
 constexpr double EndDelay = 3.0;
@@ -112,6 +118,10 @@ struct BotState {
   bool MouseDown = false;
   int64_t Shots = 0;
   int64_t Hits = 0;
+  // Where the things stand that the level is lost by destroying (Level 9's tent): never shot at,
+  // as a person who read the objective would not. Read from the fail conditions' markers once a
+  // scene.
+  std::vector<Engine::Vector3> Spared;
   // The level's one-of-a-kind objects, kept between frames: a scene-wide search every frame cost
   // more than the rest of a headless frame.
   Engine::Ref<Game::Scenario::Scenario> ScenarioObject;
@@ -212,6 +222,10 @@ PickTarget(const BotState& bot, const Engine::Vector3& eye, bool hiddenToo,
     // A dummy lying down cannot be hit until it stands again.
     if (auto dummy = std::dynamic_pointer_cast<Models::DummyTargetModel>(model); dummy && dummy->IsDown)
       continue;
+    const Engine::Vector3 at = model->Transform()->Position();
+    if (std::any_of(bot.Spared.begin(), bot.Spared.end(),
+                    [&](const Engine::Vector3& p) { return glm::distance(p, at) < 0.5f; }))
+      continue;
     const Engine::Vector3 point = AimPoint(*model);
     const float heading = Engine::Mathf::DeltaAngle(
         startHeading, std::atan2(point.x - eye.x, point.z - eye.z) * Engine::Mathf::Rad2Deg);
@@ -226,6 +240,10 @@ PickTarget(const BotState& bot, const Engine::Vector3& eye, bool hiddenToo,
     } else if (auto* human = dynamic_cast<Views::HumanView*>(model->View())) {
       const bool ranged = human->RangedAttackPos.Get() != nullptr;
       score -= ranged ? 200.0f : 100.0f;
+      // A swordsman closing in goes before a bowman far off, as a person would turn to the blade
+      // on the ramp first: two at arm's length strike faster than a draw.
+      const Engine::Vector3 feet = model->Transform()->Position();
+      if (!ranged && glm::length(Engine::Vector2(feet.x - eye.x, feet.z - eye.z)) < CloseIn) score -= 150.0f;
     } else if (model->Health() < model->MaxHealth &&
                !std::dynamic_pointer_cast<Models::DummyTargetModel>(model)) {
       // A practice target already hit counts once; the untouched ones come first.
@@ -360,8 +378,10 @@ void Play(BotState& bot) {
   bot.DodgeWait -= dt;
   bot.InfoWait -= dt;
   const Engine::Vector3 eye = camera->GetTransform()->Position();
-  // A hit on the player shakes the view and breaks the draw: aim again once it settles.
-  if (player->Health() < bot.LastHealth) bot.Wait = std::max(bot.Wait, 0.6f);
+  // A hit on the player breaks the draw (the view does not move): a person lifts the finger and
+  // draws again after a moment's reaction, well inside a swordsman's 1.25 s between blows, so
+  // one soldier at arm's length never keeps the player from shooting.
+  if (player->Health() < bot.LastHealth) bot.Wait = std::max(bot.Wait, HitReaction);
   bot.LastHealth = player->Health();
 
   Correct(bot, player);
@@ -390,7 +410,9 @@ void Play(BotState& bot) {
       for (const auto& entry : core->ModelRegistry()) {
         const Models::ArrowModel* arrow = entry->AsArrow();
         if (!arrow || !arrow->IsInUse() || !arrow->Transform() || arrow->Owner == player) continue;
-        const Engine::Vector3 to = eye - arrow->Transform()->Position();
+        // A struck arrow counts where it struck, not where a falling body carries it afterwards.
+        const Engine::Vector3 at = arrow->IsHit() ? arrow->StrikePosition() : arrow->Transform()->Position();
+        const Engine::Vector3 to = eye - at;
         if (glm::length(to) < 12.0f && glm::dot(to, arrow->LastVelocity()) > 0.0f) {
           Press(bot, Engine::KeyCode::C);
           bot.DodgeWait = 1.0f;
@@ -501,6 +523,11 @@ void Frame() {
     bot.Lessons.clear();
     for (auto* lesson : Engine::FindObjectsOfType<Game::Scenario::FlowElements::TutorialFlowElement>())
       bot.Lessons.emplace_back(lesson);
+    bot.Spared.clear();
+    for (const auto* fail :
+         Engine::FindObjectsOfType<Game::Scenario::StateElements::DestructionFailElement>())
+      if (const Game::Core::ModelAuthoring* marker = fail->_authoring.Get())
+        bot.Spared.push_back(marker->GetTransform()->Position());
     Subscribe(bot);
   }
   auto* scenario = Lookup(bot.ScenarioObject);

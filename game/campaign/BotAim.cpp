@@ -27,19 +27,31 @@ bool Alive(const std::shared_ptr<Models::DestructibleModel>& model) {
   return model && model->IsInUse() && model->Health() > 0.0f && model->View() && model->Transform();
 }
 
+namespace {
+// The colliders on the active objects of the tree, in the order GetComponentsInChildren gives
+// them, told apart by their stored kind (the bot asks for a target's body every frame).
+template <class F> void ForEachCollider(const Engine::GameObject* object, F& visit) {
+  if (!object->ActiveInHierarchy()) return;
+  for (const auto& component : object->Components())
+    if (Engine::Collider* collider = component->AsCollider(); collider && !component->IsBeingDestroyed())
+      visit(collider);
+  for (size_t i = 0; i < object->ChildCount(); ++i) ForEachCollider(object->Child(i), visit);
+}
+} // namespace
+
 // The box around the target's solid volumes; false when it has none.
 bool BodyBounds(const Models::DestructibleModel& model, Engine::Vector3& lo, Engine::Vector3& hi) {
   lo = Engine::Vector3(std::numeric_limits<float>::max());
   hi = Engine::Vector3(-std::numeric_limits<float>::max());
   bool any = false;
-  for (Engine::Collider* collider :
-       model.View()->GetGameObject()->GetComponentsInChildren<Engine::Collider>()) {
-    if (!collider->Enabled() || collider->IsTrigger) continue;
+  auto add = [&](Engine::Collider* collider) {
+    if (!collider->Enabled() || collider->IsTrigger) return;
     const Engine::Bounds b = collider->GetBounds();
     lo = glm::min(lo, b.Min());
     hi = glm::max(hi, b.Max());
     any = true;
-  }
+  };
+  ForEachCollider(model.View()->GetGameObject(), add);
   return any;
 }
 

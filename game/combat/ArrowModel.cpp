@@ -104,6 +104,12 @@ void ArrowModel::OnContact(const Engine::Collision& collision) {
   static const int arrowLayer = LayerOf(ArrowLayer);
   static const int deflectorLayer = LayerOf(DeflectorLayer);
   if (struck->Layer == arrowLayer || struck->Layer == deflectorLayer) return;
+  // An arrow never strikes the one who shot it: aimed steeply down, a shot would otherwise stick
+  // in the archer's own legs and hurt them.
+  if (const auto* shooter = dynamic_cast<const DestructibleModel*>(Owner.get()))
+    if (const Views::ViewBase* own = shooter->View())
+      for (const Engine::GameObject* o = struck; o != nullptr; o = o->ParentObject())
+        if (o == own->GetGameObject()) return;
 
   const Engine::SurfaceMaterial material = collision.Other->Material;
   const bool hasContact = !collision.Contacts.empty();

@@ -5,6 +5,7 @@
 #include "engine/assets/ReadContext.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,10 +36,14 @@ std::string Lower(std::string text) {
 
 template <class N> std::optional<N> ParseNumber(const std::string& text) {
   N value{};
-  const char* first = text.data();
-  const char* last = first + text.size();
-  auto [end, error] = std::from_chars(first, last, value);
-  if (error != std::errc() || end != last || text.empty()) return std::nullopt;
+  if constexpr (std::is_floating_point_v<N>) {
+    if (!Engine::NumberText::ParseAll(text, value)) return std::nullopt;
+  } else {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last || text.empty()) return std::nullopt;
+  }
   return value;
 }
 

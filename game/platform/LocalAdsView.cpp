@@ -64,20 +64,19 @@ struct CornerLayout {
   Engine::TextAnchor Label;
 };
 
+// The close control is a button of a finger's size in its corner of the safe area (84 of the
+// 720 reference units: over 44 px on a 390 px high phone), its label centred on a dark plate so it
+// reads on any end card.
+constexpr float CloseWidth = 260.0f, CloseHeight = 84.0f, CloseMargin = 24.0f;
+
 CornerLayout LayoutFor(AdsInfo::ButtonPosition position) {
   using P = AdsInfo::ButtonPosition;
-  using A = Engine::TextAnchor;
-  switch (position) {
-  case P::TopLeft:
-    return {{0.0f, 0.9f}, {0.5f, 1.0f}, {50, 15}, {0, -15}, A::MiddleLeft};
-  case P::BottomRight:
-    return {{0.5f, 0.0f}, {1.0f, 0.1f}, {0, 15}, {-50, -15}, A::MiddleRight};
-  case P::BottomLeft:
-    return {{0.0f, 0.0f}, {0.5f, 0.1f}, {50, 15}, {0, -15}, A::MiddleLeft};
-  case P::TopRight:
-    break;
-  }
-  return {{0.5f, 0.9f}, {1.0f, 1.0f}, {0, 15}, {-50, -15}, A::MiddleRight};
+  const bool left = position == P::TopLeft || position == P::BottomLeft;
+  const bool bottom = position == P::BottomLeft || position == P::BottomRight;
+  const Engine::Vector2 corner(left ? 0.0f : 1.0f, bottom ? 0.0f : 1.0f);
+  const float x0 = left ? CloseMargin : -CloseMargin - CloseWidth;
+  const float y0 = bottom ? CloseMargin : -CloseMargin - CloseHeight;
+  return {corner, corner, {x0, y0}, {x0 + CloseWidth, y0 + CloseHeight}, Engine::TextAnchor::MiddleCenter};
 }
 
 void SetActive(Engine::GameObject* go, bool active) {

@@ -32,7 +32,8 @@ void AdShowcase::Start() {
   auto* localization = Utils::Localization::LocalizationManager::Instance();
   auto* data = Utils::Data::InterlevelData::Instance();
   if (localization && !localization->CurrentLanguage() && data && data->ApplicationConfig)
-    localization->ChangeLanguage(data->ApplicationConfig->ApplicationLanguage);
+    localization->ChangeLanguage(Utils::Localization::LocalizationManager::StartLanguage(
+        data->ApplicationConfig->ApplicationLanguage));
   if (auto* ads = Services::Ads::AdsManager::Instance()) ads->Init();
   ShowNext();
 }

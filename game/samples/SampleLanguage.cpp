@@ -13,7 +13,7 @@ void SampleLanguage::Awake() {
   auto* data = Utils::Data::InterlevelData::Current();
   const auto stored = data && data->ApplicationConfig ? data->ApplicationConfig->ApplicationLanguage
                                                       : Utils::Localization::LanguageType::None;
-  localization->ChangeLanguage(stored);
+  localization->ChangeLanguage(Utils::Localization::LocalizationManager::StartLanguage(stored));
 }
 
 } // namespace Sandbox

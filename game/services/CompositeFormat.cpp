@@ -1,4 +1,5 @@
 #include "game/services/CompositeFormat.h"
+#include "engine/core/NumberText.h"
 
 #include "game/services/Reflection.h"
 #include "game/services/ServicesLog.h"
@@ -14,12 +15,18 @@ namespace Utils::Localization {
 
 namespace {
 
-constexpr char DecimalSeparator = '.';
 // Wider than any line a screen shows; a wider alignment in a string table is a typing mistake.
 constexpr int MaxAlignment = 1000;
 // How much of a bad format text an error line quotes.
 constexpr size_t MaxQuoted = 120;
-constexpr char GroupSeparator = ',';
+struct NumberStyle {
+  std::string Group = ",";
+  std::string Decimal = ".";
+};
+NumberStyle& Style() {
+  static NumberStyle style;
+  return style;
+}
 
 struct RoundedNumber {
   bool Negative = false;
@@ -57,17 +64,13 @@ std::string Grouped(const std::string& whole) {
   std::string text;
   const size_t length = whole.size();
   for (size_t i = 0; i < length; ++i) {
-    if (i > 0 && (length - i) % 3 == 0) text += GroupSeparator;
+    if (i > 0 && (length - i) % 3 == 0) text += Style().Group;
     text += whole[i];
   }
   return text;
 }
 
-std::string Shortest(double value) {
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
+std::string Shortest(double value) { return Engine::NumberText::Shortest(value); }
 
 size_t CodePoints(const std::string& text) {
   size_t count = 0;
@@ -81,8 +84,7 @@ bool ParseNumber(const std::string& text, double& number) {
   const char* begin = text.data();
   const char* end = text.data() + text.size();
   if (begin != end && *begin == '+') ++begin;
-  auto result = std::from_chars(begin, end, number);
-  return result.ec == std::errc() && result.ptr == end && begin != end;
+  return Engine::NumberText::ParseAll(std::string_view(begin, static_cast<size_t>(end - begin)), number);
 }
 
 } // namespace
@@ -96,6 +98,42 @@ std::string FormatArgument::Format(std::string_view format) const {
   double number = 0;
   if (!format.empty() && ParseNumber(text, number)) return CompositeFormat::FormatNumber(number, format);
   return text;
+}
+
+void CompositeFormat::SetNumberLanguage(LanguageType language) {
+  NumberStyle& style = Style();
+  switch (language) {
+  case LanguageType::German:
+  case LanguageType::Turkish:
+  case LanguageType::Dutch:
+  case LanguageType::Italian:
+  case LanguageType::Spanish:
+  case LanguageType::Portuguese:
+  case LanguageType::Brazilian:
+  case LanguageType::Danish:
+  case LanguageType::Indonesian:
+    style = {".", ","};
+    break;
+  case LanguageType::Russian:
+  case LanguageType::Ukrainian:
+  case LanguageType::Bulgarian:
+  case LanguageType::French:
+  case LanguageType::Polish:
+  case LanguageType::Czech:
+  case LanguageType::Slovak:
+  case LanguageType::Finnish:
+  case LanguageType::Finn:
+  case LanguageType::Swedish:
+  case LanguageType::Norwegian:
+  case LanguageType::Estonian:
+  case LanguageType::Lithuanian:
+  case LanguageType::Hungarian:
+    style = {"\xC2\xA0", ","}; // a no-break space: "1 000" stays on one line
+    break;
+  default:
+    style = {",", "."};
+    break;
+  }
 }
 
 std::string CompositeFormat::FormatNumber(double value, std::string_view format) {
@@ -118,7 +156,7 @@ std::string CompositeFormat::FormatNumber(double value, std::string_view format)
     RoundedNumber rounded = Round(value, precision < 0 ? 2 : precision);
     std::string text = rounded.Negative ? "-" : "";
     text += kind == 'N' ? Grouped(rounded.Whole) : rounded.Whole;
-    if (!rounded.Fraction.empty()) text += DecimalSeparator + rounded.Fraction;
+    if (!rounded.Fraction.empty()) text += Style().Decimal + rounded.Fraction;
     return text;
   }
   case 'D': {

@@ -1,8 +1,11 @@
 #pragma once
 
 // Composite formatting of display texts: "{0}", "{1:N0}", "{0,8:F2}", "{{" and "}}" as literal
-// braces. Numbers use the game's display number format: "." for decimals, "," between groups of
-// three digits, rounding halves away from zero.
+// braces. Numbers follow the language on screen (SetNumberLanguage): English "1,000.5", German and
+// Turkish "1.000,5", Russian "1 000,5" (a no-break space between groups); rounding halves away from
+// zero.
+
+#include "game/services/LanguageType.h"
 
 #include <span>
 #include <string>
@@ -39,6 +42,9 @@ public:
   // "F<k>" (no groups), "D<k>" (whole number, at least k digits), or "" / "G" / "R" (shortest
   // text that reads back as the same number). Other formats fall back to the shortest text.
   static std::string FormatNumber(double value, std::string_view format);
+
+  // The group and decimal separators of `language` for every later number (English until set).
+  static void SetNumberLanguage(LanguageType language);
 };
 
 } // namespace Utils::Localization

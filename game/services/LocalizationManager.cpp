@@ -3,9 +3,12 @@
 #include "game/services/CompositeFormat.h"
 #include "game/services/DataManager.h"
 #include "game/services/ServicesLog.h"
+#include "game/services/TextCase.h"
 
 #include "engine/assets/Reflect.h"
+#include "engine/core/GameObject.h"
 #include "engine/device/Device.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 
@@ -23,9 +26,40 @@ Utils::Localization::Localization LoadTables() {
 
 std::string EngineDeviceLanguage() { return Engine::Device::Language(); }
 
+std::optional<LanguageType>& RunLanguage() {
+  static std::optional<LanguageType> language;
+  return language;
+}
+LanguageType& ShownLanguage() {
+  static LanguageType language = LanguageType::None;
+  return language;
+}
+
+std::string ObjectPath(const Engine::GameObject* go) {
+  std::string path = go ? go->Name : std::string("?");
+  for (const Engine::GameObject* o = go ? go->ParentObject() : nullptr; o != nullptr; o = o->ParentObject())
+    path = o->Name + "/" + path;
+  return path;
+}
+
+// A text that cannot fit its box even at its smallest size names its key and the language.
+void ReportOverflow(const Engine::Text& text) {
+  const std::string key = text.LocalizationKey.empty() ? std::string("(no key)") : text.LocalizationKey;
+  LogWarning("Text \"" + key + "\" in " + LanguageNameText(ShownLanguage()) + " does not fit its box \"" +
+             ObjectPath(text.GetGameObject()) + "\": \"" + text.GetText() + "\"");
+}
+
 } // namespace
 
-LocalizationManager::LocalizationManager() : DeviceLanguageName(EngineDeviceLanguage) {}
+void LocalizationManager::SetRunLanguage(LanguageType language) { RunLanguage() = language; }
+
+LanguageType LocalizationManager::StartLanguage(LanguageType stored) {
+  return RunLanguage().value_or(stored);
+}
+
+LocalizationManager::LocalizationManager() : DeviceLanguageName(EngineDeviceLanguage) {
+  Engine::Text::SetOverflowReporter(ReportOverflow);
+}
 
 LocalizationManager::LocalizationManager(Utils::Localization::Localization tables)
     : Localization(std::move(tables)), DeviceLanguageName(EngineDeviceLanguage), _tablesLoaded(true) {}
@@ -66,6 +100,10 @@ bool LocalizationManager::ChangeLanguage(LanguageType type) {
     return false;
   }
   _current = static_cast<size_t>(found - languages.begin());
+  // Case and number rules first, so every listener redraws with the new ones.
+  ShownLanguage() = type;
+  SetCaseLanguage(type);
+  CompositeFormat::SetNumberLanguage(type);
   OnLanguageChanged.Invoke();
   LogInfo("Language changed to " + LanguageNameText(type));
   return true;

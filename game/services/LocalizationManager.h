@@ -40,6 +40,11 @@ public:
   // replaced (tests).
   std::function<std::string()> DeviceLanguageName;
 
+  // --language: the language of this run, over the stored setting (not saved).
+  static void SetRunLanguage(LanguageType language);
+  // The language a run starts in: the run's own if set, else `stored`.
+  static LanguageType StartLanguage(LanguageType stored);
+
   // The table in use; none until a ChangeLanguage succeeds.
   const Language* CurrentLanguage() const;
 

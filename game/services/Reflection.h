@@ -8,6 +8,8 @@
 //
 // The JSON and XML codecs walk that table, so the stored key of a field is always its name.
 
+#include "engine/core/NumberText.h"
+
 #include <charconv>
 #include <concepts>
 #include <cstdlib>
@@ -61,11 +63,7 @@ template <class V> struct IsOptional<std::optional<V>> : std::true_type {};
 
 // Shortest text that reads back as the same float ("0.1", not "0.100000001"), so stored files
 // show the values a designer or player would recognise.
-inline std::string ShortestFloatText(float value) {
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
+inline std::string ShortestFloatText(float value) { return Engine::NumberText::Shortest(value); }
 
 // The double nearest to a float's shortest decimal text, for writers that only hold doubles.
 inline double FloatAsDecimalDouble(float value) {

@@ -62,9 +62,19 @@ void Append(std::string& out, char32_t c) {
   }
 }
 
+LanguageType& CaseLanguage() {
+  static LanguageType language = LanguageType::English;
+  return language;
+}
+
 } // namespace
 
-std::string ToUpperText(std::string_view text) {
+void SetCaseLanguage(LanguageType language) { CaseLanguage() = language; }
+
+std::string ToUpperText(std::string_view text) { return ToUpperText(text, CaseLanguage()); }
+
+std::string ToUpperText(std::string_view text, LanguageType language) {
+  const bool turkish = language == LanguageType::Turkish;
   std::string out;
   out.reserve(text.size());
   size_t i = 0;
@@ -94,8 +104,16 @@ std::string ToUpperText(std::string_view text) {
       ++i;
       continue;
     }
-    Append(out, Upper(c));
     i += length;
+    if (turkish && c == U'i') {
+      Append(out, 0x130);
+      continue;
+    }
+    if (c == 0xDF) { // sharp s has no single capital in running text
+      out += "SS";
+      continue;
+    }
+    Append(out, Upper(c));
   }
   return out;
 }

@@ -25,6 +25,7 @@ void TextLocalizer::SetText() {
   if (widget == nullptr) return;
   LocalizationManager* manager = LocalizationManager::Instance();
   std::string text = manager != nullptr ? manager->GetString(Key) : LocalizationManager::MissingText;
+  widget->LocalizationKey = Key;
   widget->SetText(ToUpper ? ToUpperText(text) : std::move(text));
 }
 

@@ -5,6 +5,7 @@
 // their item type, map entries are <Entry Key="..."> elements, and an absent record is left out.
 // Enumerations are stored as integers, as in the JSON files.
 
+#include "engine/core/NumberText.h"
 #include "game/services/Reflection.h"
 
 #include <pugixml.hpp>
@@ -87,9 +88,14 @@ template <class T> T ParseXmlNumber(const char* text) {
   const char* end = s.data() + s.size();
   while (begin < end && std::isspace(static_cast<unsigned char>(*begin))) ++begin;
   while (end > begin && std::isspace(static_cast<unsigned char>(end[-1]))) --end;
-  auto result = std::from_chars(begin, end, number);
-  if (result.ec != std::errc() || result.ptr != end)
-    throw std::invalid_argument("not a number: \"" + s + "\"");
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!Engine::NumberText::ParseAll(std::string_view(begin, static_cast<size_t>(end - begin)), number))
+      throw std::invalid_argument("not a number: \"" + s + "\"");
+  } else {
+    auto result = std::from_chars(begin, end, number);
+    if (result.ec != std::errc() || result.ptr != end)
+      throw std::invalid_argument("not a number: \"" + s + "\"");
+  }
   return number;
 }
 

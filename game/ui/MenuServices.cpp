@@ -15,7 +15,8 @@ void MenuServices::Awake() {
   const bool firstScene = localization != nullptr && localization->CurrentLanguage() == nullptr;
   if (firstScene && holder != nullptr && holder->ApplicationConfig) {
     const auto config = holder->ApplicationConfig;
-    localization->ChangeLanguage(config->ApplicationLanguage);
+    localization->ChangeLanguage(
+        Utils::Localization::LocalizationManager::StartLanguage(config->ApplicationLanguage));
     if (auto* screen = Utils::ScreenManager::Instance()) screen->SetQuality(config->Quality);
   }
   if (auto* screen = Utils::ScreenManager::Instance())

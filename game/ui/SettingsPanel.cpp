@@ -173,6 +173,12 @@ void SettingsPanel::StepLanguage(int direction) {
   }
   PlayButtonSound(Audio::ClipType::SmallButton);
   ShowLanguage();
+  // The panel's own texts follow the new language at once, like the keyed ones around them.
+  ShowQuality();
+  if (Engine::Slider* slider = SensitivitySlider.Get())
+    SetText(SenstivityValueText, NumberText(slider->Value()));
+  if (Engine::Slider* slider = SfxSlider.Get()) SetText(SfxValueText, NumberText(slider->Value() * 10.0));
+  if (Engine::Slider* slider = MusicSlider.Get()) SetText(MusicValueText, NumberText(slider->Value() * 10.0));
 }
 
 void SettingsPanel::SliderClick() {

@@ -6,7 +6,6 @@
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/rx/Scheduler.h"
@@ -16,10 +15,6 @@ namespace Views {
 ArrowView::~ArrowView() { _d.Dispose(); }
 
 void ArrowView::Initialize() {
-  if (auto* body = GetGameObject()->GetComponent<Engine::Rigidbody>()) {
-    if (_templateDrag < 0.0f) _templateDrag = body->Drag;
-    body->Drag = _templateDrag;
-  }
   KillingHeadShot = false;
   if (_trailQuads) _trailQuads->SetActive(false);
   if (!_trailRenderer) return;

@@ -47,9 +47,8 @@ public:
   Engine::Ref<Engine::TrailRenderer> _trailRenderer;
   Engine::Ref<Engine::GameObject> _trailQuads;
 
-  // Prepares the arrow when it leaves the pool: its body gets back the drag its template gave it
-  // (an enemy's shot sets its own), and the trail starts three frames later, so it draws no streak
-  // from where the pooled arrow rested.
+  // Prepares the trail when the arrow leaves the pool: it starts three frames later, so it draws
+  // no streak from where the pooled arrow rested.
   void Initialize();
   void OnLaunch();
   void OnHit();
@@ -63,8 +62,6 @@ public:
 
 private:
   Engine::Disposable _d;
-  // The body's drag as the template made it, read the first time the arrow leaves the pool.
-  float _templateDrag = -1.0f;
 };
 
 } // namespace Views

@@ -28,6 +28,7 @@ void HumanView::Bind(std::shared_ptr<Models::Entity> entity) {
   _animator = go->GetComponentInChildren<Engine::Animator>(true);
   _body = go->GetComponent<Engine::Rigidbody>();
   _navigationAgent = go->GetComponent<Engine::NavMeshAgent>();
+  if (!_ragdoll) _ragdoll = std::make_unique<SoldierRagdoll>();
   for (int i = 0; i < AnimStatesCount; ++i)
     _animStateMapping[static_cast<size_t>(i)] =
         Engine::Animator::StringToHash(AnimStateName(static_cast<AnimStates>(i)));
@@ -56,15 +57,9 @@ const ViewHelpers::ImpactNote* HumanView::FreshImpact() const {
 
 void HumanView::BeginRagdoll() {
   if (!RagdollsEnabled()) return;
-  if (_ragdoll && _ragdoll->IsEngaged()) return;
-  if (!_ragdoll) {
-    _ragdoll = std::make_unique<SoldierRagdoll>();
-    if (!_ragdoll->Build(*GetTransform())) {
-      // No skeleton (a placeholder model): the Death clip stays.
-      _ragdoll.reset();
-      return;
-    }
-  }
+  if (!_ragdoll || _ragdoll->IsEngaged()) return;
+  // No skeleton (a placeholder model): the Death clip stays.
+  if (!_ragdoll->Build(*GetTransform())) return;
   _reaction.Stop();
   Engine::Vector3 velocity(0.0f);
   if (_navigationAgent && _navigationAgent->IsActiveAndEnabled())
@@ -78,7 +73,6 @@ void HumanView::BeginRagdoll() {
   _ragdoll->Begin(velocity, std::span<ViewHelpers::DestructibleElement* const>(zones.data(), count));
   // The ragdoll poses the bones now; the animator stands still until the body is given back.
   if (_animator) _animator->SetEnabled(false);
-  _ragdollStart = Engine::Time::GameTime();
   if (const ViewHelpers::ImpactNote* note = FreshImpact()) {
     _ragdoll->Push(note->Point, note->Momentum);
   } else {
@@ -90,18 +84,12 @@ void HumanView::BeginRagdoll() {
 
 void HumanView::EndRagdoll() {
   if (!_ragdoll || !_ragdoll->IsEngaged()) return;
-  if (_animator) {
-    // The animator catches up on the time it stood still, so that its states (and whatever waits on
-    // them) are where they would be had it played the Death clip all along.
-    double behind = Engine::Time::GameTime() - _ragdollStart;
-    while (behind > 1e-6) {
-      const double step = behind < CatchUpStep ? behind : CatchUpStep;
-      _animator->Update(static_cast<float>(step));
-      behind -= step;
-    }
-  }
   _ragdoll->Restore();
-  if (_animator) _animator->SetEnabled(true);
+  if (_animator) {
+    // Given back standing: the clips start again from the idle state, not from the fall.
+    _animator->Play(AnimStateName(AnimStates::Idle));
+    _animator->SetEnabled(true);
+  }
 }
 
 void HumanView::StartHitReaction() {
@@ -121,6 +109,7 @@ void HumanView::OnSinkStart() {
 void HumanView::LateUpdate() {
   DestructibleView::LateUpdate();
   if (_reaction.IsPlaying()) _reaction.Apply(Engine::Time::DeltaTime());
+  if (_ragdoll && RagdollsEnabled()) _ragdoll->Track(*GetTransform(), Engine::Time::DeltaTime());
 }
 
 void HumanView::SetAnimState(AnimStates stateName, bool state) {

@@ -47,7 +47,7 @@ public:
   AnimStates CurrentAnimState() const { return _currentState; }
 
   // Death and Fall are shown as a ragdoll (unless the graphics quality is Low, where the Death
-  // clip plays); none before the soldier first dies.
+  // clip plays); its bodies are built on the soldier's first frame.
   const SoldierRagdoll* Ragdoll() const { return _ragdoll.get(); }
   const HitReaction& Reaction() const { return _reaction; }
   static bool RagdollsEnabled();
@@ -70,9 +70,6 @@ private:
   std::array<int, AnimStatesCount> _animStateMapping{};
   AnimStates _currentState = AnimStates::Idle;
   std::unique_ptr<SoldierRagdoll> _ragdoll;
-  // Game time the ragdoll took the body; the animator catches up from there in steps of this.
-  double _ragdollStart = 0.0;
-  static constexpr double CatchUpStep = 1.0 / 30.0;
   HitReaction _reaction;
   bool _reactionBound = false;
 };

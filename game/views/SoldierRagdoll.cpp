@@ -66,15 +66,39 @@ Engine::Transform* FindBone(Engine::Transform& root, const char* name) {
 
 SoldierRagdoll::~SoldierRagdoll() { Unlist(); }
 
-bool SoldierRagdoll::Build(Engine::Transform& root) {
-  if (_ragdoll.IsBuilt()) return true;
+bool SoldierRagdoll::FindBones(Engine::Transform& root) {
+  if (_bonesFound) return true;
   Engine::Transform* hips = FindBone(root, "Hips");
   if (!hips) return false;
+  for (int i = 0; i < PartCount; ++i) {
+    Engine::Transform* bone = FindBone(*hips, Shapes[i].Bone);
+    if (!bone) return false;
+    _bones[static_cast<size_t>(i)] = bone;
+  }
+  _bonesFound = true;
+  return true;
+}
+
+void SoldierRagdoll::Track(Engine::Transform& root, float dt) {
+  if (_engaged || !FindBones(root)) return;
+  // The bodies are made with the soldier, on its first frame, so that no death allocates.
+  if (!_ragdoll.IsBuilt() && !Build(root)) return;
+  _previous = _last;
+  for (int i = 0; i < PartCount; ++i)
+    if (Engine::Transform* bone = _bones[static_cast<size_t>(i)].Get())
+      _last[static_cast<size_t>(i)] = bone->Position();
+  _lastDt = dt;
+  if (_tracked < 2) ++_tracked;
+}
+
+bool SoldierRagdoll::Build(Engine::Transform& root) {
+  if (_ragdoll.IsBuilt()) return true;
+  if (!FindBones(root)) return false;
   std::array<Engine::RagdollPartDesc, PartCount> parts{};
   float bulk = 1.0f;
   for (int i = 0; i < PartCount; ++i) {
     const PartShape& s = Shapes[i];
-    Engine::Transform* bone = FindBone(*hips, s.Bone);
+    Engine::Transform* bone = _bones[static_cast<size_t>(i)].Get();
     if (!bone) return false;
     if (i == ArmL) bulk = std::max(0.5f, std::abs(bone->LocalPosition().x) / 0.25f);
     Engine::RagdollPartDesc& d = parts[static_cast<size_t>(i)];
@@ -135,6 +159,15 @@ void SoldierRagdoll::Begin(const Vector3& velocity,
     active.push_back(this);
   }
   _ragdoll.Begin(velocity);
+  // Each part moves on as the clip moved its bone over the last frame (the soldier's walk
+  // included), when two frames were seen.
+  if (_tracked >= 2 && _lastDt > 1e-5f)
+    for (int i = 0; i < PartCount; ++i) {
+      const Vector3 v = (_last[static_cast<size_t>(i)] - _previous[static_cast<size_t>(i)]) / _lastDt;
+      // A bone that jumped (a teleport, a reused soldier's first frame) gives no motion.
+      if (glm::length(v) < 12.0f) _ragdoll.SetPartVelocity(i, v);
+    }
+  _tracked = 0;
   Engine::RunStats::Add("ragdolls");
 }
 
@@ -182,6 +215,7 @@ void SoldierRagdoll::Restore() {
   Freeze();
   if (!_engaged) return;
   _engaged = false;
+  _tracked = 0;
   for (int i = 0; i < _ragdoll.PartCount(); ++i)
     if (Engine::Transform* bone = _ragdoll.PartBone(i)) {
       bone->SetLocalPosition(_restPositions[static_cast<size_t>(i)]);

@@ -2,8 +2,9 @@
 // A soldier's death as a ragdoll: the shared skeleton's hips, torso, head, arms and legs become a
 // jointed body that starts from the animated pose and the soldier's movement, is pushed where the
 // killing arrow struck (or away from a blast), carries the arrows stuck in the body, settles and
-// sleeps. Built on the soldier's first death and reused with the pooled soldier afterwards; at
+// sleeps. Built on the soldier's first frame (or first death) and kept with the pooled soldier; at
 // most MaxSimulated ragdolls move at once, the oldest freezing in its pose when another starts.
+#include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/Ragdoll.h"
@@ -36,6 +37,9 @@ public:
 
   // Finds the skeleton below root and builds the bodies; false when the bones are missing.
   bool Build(Engine::Transform& root);
+  // Notes where the bones are after this frame's animation (dt: the frame's time), so that a body
+  // that falls starts with the motion its clip gave each part. Builds the bodies the first time.
+  void Track(Engine::Transform& root, float dt);
   bool IsBuilt() const { return _ragdoll.IsBuilt(); }
 
   // Starts from the bones' current pose moving at `velocity`; reparents arrows stuck in `zones`
@@ -61,8 +65,16 @@ public:
 private:
   void Unlist();
 
+  bool FindBones(Engine::Transform& root);
+
   Engine::Ragdoll _ragdoll;
   bool _engaged = false;
+  std::array<Engine::Ref<Engine::Transform>, PartCount> _bones{};
+  bool _bonesFound = false;
+  // The bones' world positions after the last two frames' animation, and the last frame's time.
+  std::array<Engine::Vector3, PartCount> _last{}, _previous{};
+  float _lastDt = 0.0f;
+  int _tracked = 0;
   std::array<Engine::Vector3, PartCount> _restPositions{};
   std::array<Engine::Quaternion, PartCount> _restRotations{};
 };

@@ -12,8 +12,8 @@ set -uo pipefail
 idle_losses="Level3=9500 Level4=1800 Level5=2200 Level6=2800 Level7=1300 Level8=1800 Level9=1450 Level10=1750 Level11=1900 Level12=8500"
 # The levels nothing can lose, and why:
 #   Level1  the tutorial: nothing in it hurts the player (the trainer's arrows are training arrows,
-#           which no zone of the player takes damage from) and its fail condition is the flow's end;
-#           every lesson waits for the player.
+#           which no zone of the player takes damage from), so its fail condition, the player's death,
+#           never holds; every lesson waits for the player.
 #   Level2  target practice: targets and vases only, no soldier, so the player cannot die and no
 #           other fail condition applies.
 never_lost="Level1 Level2"
@@ -54,14 +54,14 @@ win-Level*)
   # The frame cap of each level, three times or more what the bot needs at seed 1 (0.02 s a frame).
   # Level 1: the trainer keeps shooting at the dodge dummy once the targets are broken.
   # Level 7: the escorted scout walks on after a halt and arrives once it rests by its checkpoint.
-  # Level 9: the bot blows a barrel beside the soldiers before they reach it.
+  # Level 9: the bot blows a barrel beside a soldier, then fights the camp's guard out of its gap.
   # Level 10: two soldiers at one distance either side of the view; the bot keeps to one of them.
   # Level 11: the wave after the door ends when the door's one soldier falls.
   # Level 12: soldiers back from the pool walk out of their doors; the bot aims past door frames.
   case "$level" in
-  Level1) cap=5000 ;; Level2) cap=2000 ;; Level3) cap=12000 ;; Level4) cap=6500 ;;
-  Level5) cap=6000 ;; Level6) cap=3500 ;; Level7) cap=4000 ;; Level8) cap=4000 ;;
-  Level9) cap=2000 ;; Level10) cap=4500 ;; Level11) cap=3500 ;; Level12) cap=23000 ;;
+  Level1) cap=5000 ;; Level2) cap=2000 ;; Level3) cap=13000 ;; Level4) cap=9500 ;;
+  Level5) cap=10000 ;; Level6) cap=6500 ;; Level7) cap=4000 ;; Level8) cap=4000 ;;
+  Level9) cap=6000 ;; Level10) cap=4500 ;; Level11) cap=4000 ;; Level12) cap=23000 ;;
   *) fail "no frame cap for $level" ;;
   esac
   summary won --scene "$level" --autoplay --frames "$cap"
@@ -87,6 +87,23 @@ win-Level*)
       fail "exit code $? for the new player's menu run"
     grep -q '^summary:.* scene=MainMenu' "$work/new.out" || fail "a new player's map opened: $(tail -1 "$work/new.out")"
   fi
+  ;;
+screen-Level*)
+  # The on-screen playtester plays from what the screen shows, by touch, on a phone-sized screen:
+  # it wins and says how many taps and swipes it took.
+  level=${check#screen-}
+  case "$level" in
+  Level1) cap=8000 ;;
+  *) fail "no frame cap for $level" ;;
+  esac
+  summary screen --scene "$level" --autoplay screen --window 844x390 --frames "$cap"
+  has screen "scenario=Successful"
+  taps=$(grep -o ' taps=[0-9]*' "$work/screen" | cut -d= -f2)
+  swipes=$(grep -o ' swipes=[0-9]*' "$work/screen" | cut -d= -f2)
+  [ -n "$taps" ] && [ -n "$swipes" ] || fail "no taps= or swipes= in: $(cat "$work/screen")"
+  [ "$taps" -gt 0 ] && [ "$swipes" -gt 0 ] || fail "taps=$taps swipes=$swipes"
+  frames=$(grep -o '^summary: frames=[0-9]*' "$work/screen" | cut -d= -f2)
+  [ "$frames" -lt "$cap" ] || fail "the run went on to the cap of $cap frames"
   ;;
 idle-loses)
   # Every level of the campaign is either lost by standing still (and checked below) or listed

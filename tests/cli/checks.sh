@@ -62,6 +62,31 @@ broken-scene)
   says "Sandbox.json: not valid JSON (parse error at line 2, column"
   silent "summary:"
   ;;
+level-data-error)
+  # A level whose first step cannot run (a map step in a scene without a map) moves past it with one
+  # error naming the level and the step, prints its summary and fails the headless run; the same
+  # level without that step passes.
+  cp -r "$QUIVER_ASSETS" "$work/assets"
+  level() {
+    printf '{"objects": [{"name": "Models", "id": "models"},
+      {"name": "GameCore", "components": [{"type": "Game.Core.GameCore", "_modelsParent": {"ref": "models"}}]},
+      {"name": "Map Step", "id": "map", "components": [{"type": "Game.Scenario.FlowElements.MapFlowElement"}]},
+      {"name": "Wait", "id": "wait", "components": [{"type": "Game.Scenario.FlowElements.WaitFlowElement", "_waitDuration": 100}]},
+      {"name": "Done", "id": "done", "components": [{"type": "Game.Scenario.StateElements.FlowCompletedElement"}]},
+      {"name": "Scenario", "components": [{"type": "Game.Scenario.Scenario", "FlowElements": [%s],
+        "SuccessElements": [{"ref": "done"}]}]}]}\n' "$1" >"$work/assets/scenes/$2.json"
+  }
+  level '{"ref": "map"}, {"ref": "wait"}' BrokenLevel
+  QUIVER_ASSETS="$work/assets" run 1 --headless --scene BrokenLevel --frames 20
+  says 'Level "BrokenLevel": step 0 "Map Step" (Game.Scenario.FlowElements.MapFlowElement) cannot run: the scene has no map view to show; the flow moves past it'
+  says "summary:"
+  says " level_data_errors=1"
+  says " step=1 "
+  level '{"ref": "wait"}' SoundLevel
+  # The map step left out of the flow is a loose step, which the reader does not mind.
+  QUIVER_ASSETS="$work/assets" run 0 --headless --scene SoundLevel --frames 20
+  silent "level_data_errors="
+  ;;
 first-run)
   # The support command reads (and on a first start creates) the player's files as the game does.
   run 0 --print-settings --print-profile
@@ -155,6 +180,10 @@ stop-signal)
     [ "$code" -eq 0 ] || fail "SIG$sig ended the run with $code"
     says "SIG$sig received: ending after this frame"
     says "summary: frames="
+    # Nothing half-written is left: the settings read back and no temporary file remains.
+    python3 -c 'import json, sys; json.load(open(sys.argv[1]))' "$data/AppConfig.json" ||
+      fail "the settings file does not read back after SIG$sig"
+    ! ls "$data" | grep -q '\.tmp-' || fail "a temporary file was left after SIG$sig: $(ls "$data")"
   done
   ;;
 *)

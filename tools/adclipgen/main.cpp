@@ -121,6 +121,10 @@ bool WriteClip(const nlohmann::json& j, const std::filesystem::path& outDir, std
   AdGen::Encoder encoder;
   if (!encoder.Open(file.string(), width, height, fps, error)) return false;
   const int frames = int(std::lround(seconds * fps));
+  // The browser build shows a clip as one still picture (its middle frame) for the clip's length;
+  // the clip's size and length go beside it.
+  const std::filesystem::path still = std::filesystem::path(file).replace_extension(".still.png");
+  const std::filesystem::path facts = std::filesystem::path(file).replace_extension(".clip.json");
   for (int f = 0; f < frames; ++f) {
     Canvas c(width, height);
     const int horizon = int(height * 0.72f);
@@ -132,7 +136,19 @@ bool WriteClip(const nlohmann::json& j, const std::filesystem::path& outDir, std
     else
       DrawVolley(c, r, time, seconds);
     if (!encoder.Write(c, error)) return false;
+    if (f == frames / 2 &&
+        !stbi_write_png(still.string().c_str(), width, height, 3, c.Pixels().data(), width * 3)) {
+      error = "cannot write " + still.string();
+      return false;
+    }
   }
+  std::ofstream(facts) << nlohmann::json{{"width", width},
+                                         {"height", height},
+                                         {"seconds", seconds},
+                                         {"fps", fps},
+                                         {"still", still.filename().string()}}
+                              .dump()
+                       << "\n";
   return encoder.Close(error);
 }
 

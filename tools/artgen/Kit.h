@@ -62,5 +62,17 @@ BowPose PoseBow(float draw);
 float GroundHeight(float x, float z);
 inline constexpr float GroundSize = 80.0f;
 inline constexpr int GroundCells = 32;
+// The ford's ground: the same land with a shallow river across it at FordZ (the water's surface
+// stands at FordWaterLevel); levels are generated with the same numbers (tools/levelgen).
+float GroundFordHeight(float x, float z);
+inline constexpr float FordZ = 14.0f;
+inline constexpr float FordHalfWidth = 3.5f;
+inline constexpr float FordDepth = 0.6f;
+inline constexpr float FordWaterLevel = -0.3f;
+
+// The settings' dressing: the ford, bridge, carts, banners, haystacks, palisade, campfire and the
+// distant hills, with their templates.
+std::vector<ArtModel> Dressing();
+std::vector<JsonAsset> DressingTemplates();
 
 } // namespace ArtGen

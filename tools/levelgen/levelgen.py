@@ -17,6 +17,9 @@ import math
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import dressing  # noqa: E402  (the settings: pieces, ground and sky of each level)
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 KIT = json.load(open(os.path.join(HERE, "kit.json")))
@@ -115,7 +118,8 @@ def level(index, props, markers, steps, fails, successes=(), look=None, pools=()
     if pools:
         objs[1]["components"].append(comp("Game.Pooling.PoolingCacheCreator",
                                           _infos=[{"Poolable": k, "PoolableCount": n} for k, n in pools]))
-    objs += props + markers
+    placed = props + markers
+    objs += placed
     objs.append({"name": "Steps", "children": steps})
     objs.append({"name": "Conditions", "children": list(fails) + list(successes)})
     # Sub-steps are played by their tutorial step, not by the runner.
@@ -128,6 +132,8 @@ def level(index, props, markers, steps, fails, successes=(), look=None, pools=()
                        "cellSize": 0.25},
         "render": {"ambient": "#5A6070", "fog": {"mode": "Linear", "color": "#9FC3E0", "start": 45, "end": 140}}},
         "objects": objs}
+    setting = dress(index, objs, scene["settings"])
+    settle(placed, setting.height)
     if extra:
         extra(scene)
     return scene
@@ -183,9 +189,54 @@ def climbable(scene):
 
 
 def walls():
-    return [box("Back Wall", [0, 2, 42], [60, 4, 1], "BattleStone"),
-            box("Wall West", [-24, 1.5, 24], [1, 3, 36], "BattleStone"),
-            box("Wall East", [24, 1.5, 24], [1, 3, 36], "BattleStone")]
+    """The yard's bounds: the setting of each level (dressing.py) draws them now."""
+    return []
+
+
+def settle(objs, height):
+    """Stands every marker, spawn point, door and waypoint authored on the ground (y 0) on the
+    level's ground, which is not flat away from the tower."""
+    for obj in objs:
+        pos = obj.get("position")
+        if pos and pos[1] == 0 and "template" not in obj:
+            pos[1] = round(height(pos[0], pos[2]), 3)
+        if obj.get("name") == "Patrol Route":
+            settle(obj.get("children", []), height)
+
+
+def dress(index, objs, settings):
+    """Puts the level's setting in: its ground in place of the flat one, its pieces, its sky."""
+    setting = dressing.settings()[index]
+    for i, obj in enumerate(objs):
+        if obj.get("name") == "Ground":
+            objs[i] = {"name": "Ground", "template": "Art/Templates/" + setting.ground}
+    objs.append({"name": "Setting: " + setting.name, "children": setting.pieces})
+    settings["render"].update(setting.render())
+    return setting
+
+
+def rampart_top():
+    """Level 10's wall walk: level with the highest ground under its length, plus its height."""
+    z = dressing.RAMPART_Z
+    return round(dressing.RAMPART_TOP + max(dressing.ground_height(x / 2, z) for x in range(-22, 23)), 2)
+
+
+def rampart(top):
+    """The wall walk the archers stand on (at near(36), the depth of their markers) with its face
+    of castle wall: each piece stretched down to the ground under it, its crenellations kept below
+    the walk so that they never cover the archers from the player."""
+    z = dressing.RAMPART_Z
+    assert abs(near([0, 0, 36])[2] - z) < 1e-6
+    walk = box("Rampart", [0, round((top - 1.0) / 2, 3), z], [20, round(top + 1.0, 3), 2], "BattleStone", nav=True)
+    walk["position"][1] = round(top - (top + 1.0) / 2, 3)
+    face = []
+    for x in (-8, -4, 0, 4, 8):
+        g = min(dressing.ground_height(x + dx, z - 1.2) for dx in (-2, 0, 2)) - 0.3
+        # The model alone: the walk's box is the collider and the navigation surface.
+        face.append({"name": "Rampart Face", "position": [x, round(g, 3), z - 1.2],
+                     "scale": [1, round((top - 0.2 - g) / 3.6, 3), 1],
+                     "components": [comp("Engine.ModelInstance", Model="Art/Scenery/CastleWall")]})
+    return [walk] + face
 
 
 def rect(anchor_min, anchor_max, pivot, position, size):
@@ -357,10 +408,12 @@ def levels():
              _infoKey="Tutorial_Info_Dodge", _showHelper=True, _helper=ref("tut_dodge_overlay"),
              _subFlowElement=ref("tut_dodge_count")),
         step("tut_trainer_off", "AgentSetStateFlowElement", Atomic=True, _state=False, _authoring=ref("trainer")),
+        # A breath before the last lesson: the trainer's last arrows land first.
+        step("tut_rest", "WaitFlowElement", _waitDuration=1),
         step("tut_slider", "TutorialFlowElement", ObjectiveDescriptionKey="Game_Objective_Slider", _showPanel=True,
              _infoKey="Tutorial_Info_Slider", _showHelper=True, _helper=ref("tut_slider_overlay")),
         step("tut_done", "TutorialFlowElement", _showPanel=True, _infoKey="Tutorial_Info_Complete"),
-    ], [cond("fail_never", "FlowCompletedElement")],
+    ], [copy.deepcopy(death)],
         subs=("tut_shoot_hit", "tut_look_hit", "tut_switch_do", "tut_dodge_count"), extra=tutorial_overlays)
 
     # 2: target practice - targets at growing distances, then a score to reach.
@@ -399,9 +452,9 @@ def levels():
         step("wave1", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_DefeatWave",
              _spawnPoints=[ref("w_west"), ref("w_east")], _spawnStyle="Iterative", WaveDuration=16,
              WaveSpawnAmount=4, _types=["Paladin"]),
-        step("pause1", "WaitFlowElement", _waitDuration=10),
+        step("pause1", "WaitFlowElement", _waitDuration=14),
         step("wave2", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_DefeatWave",
-             _spawnPoints=[ref("w_west"), ref("w_mid"), ref("w_east")], _spawnStyle="Random", WaveDuration=25,
+             _spawnPoints=[ref("w_west"), ref("w_mid"), ref("w_east")], _spawnStyle="Random", WaveDuration=30,
              WaveSpawnAmount=5, _types=["Paladin", "PaladinSimplified"]),
         step("end4", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
     ], [copy.deepcopy(death)], pools=[("Paladin", 4), ("PaladinSimplified", 3)], extra=climbable)
@@ -411,23 +464,25 @@ def levels():
     out[5] = level(5, walls() + ramp() + [door("door_l", [-8, 0, 30]), door("door_r", [8, 0, 30]),
                                           patrol_route("route5", [[6, 0, 24], [-6, 0, 24], [0, 0, 20]])], [], [
         step("doors", "DoorSpawnFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_HoldGate",
-             _intervalDuration=3, _waveSpawnAmount=6,
+             _intervalDuration=4, _waveSpawnAmount=6,
              _doorInfos=[{"Door": ref("door_l"), "Types": ["Paladin"]},
                          {"Door": ref("door_r"), "Types": ["Paladin", "Patrol"]}]),
         step("end5", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
     ], [copy.deepcopy(death)], pools=[("Paladin", 4)], extra=climbable)
 
     # 6: defend a unit - friendly soldiers hold a line the enemy walks to.
+    # The enemy wades the ford (dressing.py) while a bowman on the far bank covers it.
     out[6] = level(6, walls() + [marker_canvas([defend_marker("def1", "ally1"), defend_marker("def2", "ally2")])], [
         marker("ally1", "Ally 1", "InfantrySelcuqs", "Blue", [-3, 0, 10], 0),
         marker("ally2", "Ally 2", "InfantrySelcuqs", "Blue", [3, 0, 10], 0),
         point("d_west", [-12, 0, 32]), point("d_east", [12, 0, 32]),
+        red("Ranger", "bank6", [-7, 0, 33]),
     ], [
         step("heal6", "SetRewardedHealFlowElement", Atomic=True, EnableAds=True, KillMeleeUnitsInRange=True,
              KillRange=6),
         step("defend", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_Defend",
-             _spawnPoints=[ref("d_west"), ref("d_east")], _spawnStyle="Iterative", WaveDuration=18,
-             WaveSpawnAmount=6, _types=["Paladin", "Patrol"]),
+             _spawnPoints=[ref("d_west"), ref("d_east")], _spawnStyle="Iterative", WaveDuration=34,
+             WaveSpawnAmount=7, _types=["Paladin", "Patrol"]),
         step("end6", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
     ], [copy.deepcopy(death), cond("fail_defend", "DefendUnitsFailElement",
                                    _authorings=[ref("ally1"), ref("ally2")])])
@@ -462,23 +517,31 @@ def levels():
     # 9: a barrel chain - blowing the barrels ends the fight; losing the last soldier to them is fine.
     # The camp charges up the ramp past the barrels; the tent stands out of their blast (4.5), so
     # only the player's own arrows can bring it down before the fight is over.
+    # The chain takes the one by the barrels (a blast kill scores five times over, so one is
+    # reward enough); the rest of the camp and its guard, who come out through the palisade's gap
+    # (dressing.py) with a bowman, are won by arrows.
     out[9] = level(9, walls() + ramp(), [
         marker("barrel1", "Barrel 1", "ExplosiveBarrel", "Red", [-3, 0, 24]),
         marker("barrel2", "Barrel 2", "ExplosiveBarrelSingle", "Red", [0, 0, 25]),
         marker("barrel3", "Barrel 3", "ExplosiveBarrel", "Red", [3, 0, 24]),
         marker("tent", "Tent", "ChefTent", "Red", [8, 0, 33]),
-        red("Paladin", "camp1", [-2, 0, 27]), red("Paladin", "camp2", [2, 0, 27]),
+        red("Paladin", "camp1", [-2, 0, 27]), red("Paladin", "camp2", [-9, 0, 31]),
         red("Assassin", "camp3", [6, 0, 28]),
+        point("c_gate", [0, 0, 44]), point("c_west", [-12, 0, 38]),
     ], [
         step("barrels", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_BarrelChain",
-             _required=[ref("barrel1"), ref("barrel2"), ref("barrel3")], _exceptions=[ref("camp3")]),
+             _required=[ref("barrel1"), ref("barrel2"), ref("barrel3")], _exceptions=[ref("camp2"), ref("camp3")]),
+        step("guard9", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_DefeatWave",
+             _spawnPoints=[ref("c_gate"), ref("c_west")], _spawnStyle="Iterative", WaveDuration=30,
+             WaveSpawnAmount=4, _types=["Paladin", "Ranger"]),
         step("end9", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
     ], [copy.deepcopy(death), cond("fail_tent", "DestructionFailElement", _authoring=ref("tent"))],
-        extra=climbable)
+        pools=[("Paladin", 3), ("Ranger", 2)], extra=climbable)
 
     # 10: burst archers on the walls with event-driven waves between their bursts.
-    out[10] = level(10, walls() + ramp() + [box("Rampart", [0, 1.5, 36], [20, 3, 2], "BattleStone", nav=True)], [
-        red("RangerWatchman", "watch1", [-5, 3, 36]), red("RangerPatrolWatchman", "watch2", [5, 3, 36]),
+    top = rampart_top()
+    out[10] = level(10, walls() + ramp() + rampart(top), [
+        red("RangerWatchman", "watch1", [-5, top, 36]), red("RangerPatrolWatchman", "watch2", [5, top, 36]),
         point("e_west", [-10, 0, 30]), point("e_east", [10, 0, 30]),
     ], [
         step("burst_wave", "EventTriggeredWaveScenarioFlowElement", Atomic=True,
@@ -534,8 +597,7 @@ def levels():
                          {"Door": ref("door_f2"), "Types": ["Patrol", "Assassin"]}]),
         step("end12", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave",
              _required=[ref("boss")]),
-    ], [copy.deepcopy(death)], [cond("win_flow12", "FlowCompletedElement")],
-        pools=[(k, 3) for k in kinds[:-1]])
+    ], [copy.deepcopy(death)], pools=[(k, 3) for k in kinds[:-1]])
     return out
 
 

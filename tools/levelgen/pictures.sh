@@ -28,7 +28,7 @@ play_frames() {
   case "$1" in
   1) echo 600 ;;
   3) echo 500 ;;
-  9) echo 120 ;; # the first barrel ends the fight at about frame 165
+  9) echo 120 ;; # before the first barrel goes up, the camp beside it
   *) echo 400 ;;
   esac
 }

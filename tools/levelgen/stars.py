@@ -2,13 +2,13 @@
 """Derives the campaign's star limits from the bot's scores and rewrites them.
 
 Every level of assets/SceneInfos.json is played by the bot, headless at the fixed step of 0.02 s,
-once per seed (1, 2 and 3 unless --seeds says otherwise). For a level the bot wins at least once,
+once per seed (1 to 10 unless --seeds says otherwise). For a level the bot wins at least once,
 three stars is the lowest winning score, two stars 70 % of it and one star 40 % of it (both rounded
 to 5), so a player who plays as well as the bot earns all three. A level the bot wins at no seed
 keeps the limits it has. The limits go to assets/ScoreConfig.json and the scores with the method to
 docs/star-limits.md.
 
-Usage: python3 tools/levelgen/stars.py [--quiver build/release/bin/quiver] [--seeds 1,2,3]
+Usage: python3 tools/levelgen/stars.py [--quiver build/release/bin/quiver] [--seeds 1,2,...,10]
                                        [--jobs 4] [--frames 60000] [--check]
 --check plays the levels and reports the limits that differ, writing nothing (exit 1 when any do).
 """
@@ -102,7 +102,7 @@ def write_doc(levels, seeds, results, limits, derived):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--quiver", default=os.path.join(ROOT, "build", "release", "bin", "quiver"))
-    parser.add_argument("--seeds", default="1,2,3")
+    parser.add_argument("--seeds", default="1,2,3,4,5,6,7,8,9,10")
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("--frames", type=int, default=60000)
     parser.add_argument("--check", action="store_true")

@@ -23,6 +23,17 @@ std::vector<Picture> AllPictures() {
   using namespace UiGen;
   std::vector<Picture> list = {
       {"UI/Panel", 128, 128, DrawPanel},
+      // The icons of the web page (home screen, tab), a fire arrow on a blue button.
+      {"App/Icon192", 192, 192,
+       [](Canvas& c) {
+         DrawButton(c, "#3A6EA8");
+         DrawArrowIcon(c, 2);
+       }},
+      {"App/Icon512", 512, 512,
+       [](Canvas& c) {
+         DrawButton(c, "#3A6EA8");
+         DrawArrowIcon(c, 2);
+       }},
       {"UI/PanelLight", 128, 128, DrawPanelLight},
       {"UI/ButtonGreen", 96, 96, [](Canvas& c) { DrawButton(c, "#4E9A3A"); }},
       {"UI/ButtonRed", 96, 96, [](Canvas& c) { DrawButton(c, "#B8402E"); }},

@@ -73,11 +73,24 @@ void ScoreView::Start() {
   if (!scenario) return;
   Engine::Ref<ScoreView> self(this);
   _subscription = scenario->Score.Subscribe([self](const float& score) {
-    if (self && self->_scoreText) self->_scoreText->SetText(FormatScore(score));
+    if (!self) return;
+    self->_score = score;
+    if (self->_scoreText) self->_scoreText->SetText(FormatScore(score));
   });
+  if (auto* localization = Utils::Localization::LocalizationManager::Instance()) {
+    _localization = localization;
+    _languageHandler = localization->OnLanguageChanged.Add([this] {
+      if (_scoreText) _scoreText->SetText(FormatScore(_score));
+    });
+  }
 }
 
-void ScoreView::OnDestroy() { _subscription.Dispose(); }
+void ScoreView::OnDestroy() {
+  _subscription.Dispose();
+  if (_languageHandler)
+    if (auto* localization = _localization.Get()) localization->OnLanguageChanged.Remove(*_languageHandler);
+  _languageHandler.reset();
+}
 
 } // namespace UI
 

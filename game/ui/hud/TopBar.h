@@ -3,9 +3,14 @@
 // while a panel holds play paused (the pause panel, and the settings opened from it) and shows again
 // when play resumes; it goes away for good once the level is won. ScoreView keeps the score line in
 // step with the scenario.
+#include "game/services/CallbackList.h"
+#include "game/services/LocalizationManager.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
+
+#include <optional>
 
 namespace Engine {
 class Button;
@@ -60,6 +65,10 @@ public:
 
 private:
   Engine::Disposable _subscription;
+  float _score = 0.0f;
+  // The line is redrawn in a new language at once.
+  std::optional<Utils::CallbackList::Handle> _languageHandler;
+  Engine::Ref<Utils::Localization::LocalizationManager> _localization;
 };
 
 } // namespace UI

@@ -95,8 +95,9 @@ TEST_F(TextTest, AlignmentPlacesTheLineInTheRectangle) {
   }
 }
 
-TEST_F(TextTest, WrapsAtSpacesAndBreaksWordsTooLongForALine) {
+TEST_F(TextTest, WrapsAtSpacesAndNeverInsideAWord) {
   TextSettings s = Settings();
+  s.ShrinkToFit = false;
   const float width = TextLayout::Measure("Hello world", s).x;
   TextLayoutResult layout;
   TextLayout::Build("Hello world again", s, Rect(0, 0, width + 1.0f, 500), layout);
@@ -105,9 +106,22 @@ TEST_F(TextTest, WrapsAtSpacesAndBreaksWordsTooLongForALine) {
   EXPECT_EQ(layout.Lines[1].GlyphCount, 5);
   EXPECT_NEAR(layout.Lines[1].X, 0.0f, 1e-4f) << "the space at the break is dropped";
 
+  // A word wider than the line stands whole on a line of its own and is reported as overflowing.
   const float letter = TextLayout::Measure("W", s).x;
   TextLayout::Build("WWWWWW", s, Rect(0, 0, letter * 2.5f, 500), layout);
-  EXPECT_EQ(layout.Lines.size(), 3u) << "two letters a line";
+  ASSERT_EQ(layout.Lines.size(), 1u) << "the word is not cut";
+  EXPECT_EQ(layout.Lines[0].GlyphCount, 6);
+  EXPECT_TRUE(layout.Overflow);
+  TextLayout::Build("ab WWWWWW cd", s, Rect(0, 0, letter * 2.5f, 500), layout);
+  ASSERT_EQ(layout.Lines.size(), 3u);
+  EXPECT_EQ(layout.Lines[1].GlyphCount, 6);
+  EXPECT_EQ(layout.Lines[1].CharBegin, 3);
+  EXPECT_EQ(layout.Lines[1].CharEnd, 9);
+  // A no-break space (between the groups of "1 000") holds its neighbours together.
+  const std::string grouped = "x 1\u00A0000";
+  TextLayout::Build(grouped, s, Rect(0, 0, TextLayout::Measure("1\u00A0000", s).x + 1.0f, 500), layout);
+  ASSERT_EQ(layout.Lines.size(), 2u);
+  EXPECT_EQ(layout.Lines[1].GlyphCount, 4);
 
   s.Wrap = false;
   TextLayout::Build("Hello world again", s, Rect(0, 0, 10, 500), layout);
@@ -118,6 +132,7 @@ TEST_F(TextTest, WrapsAtSpacesAndBreaksWordsTooLongForALine) {
 
 TEST_F(TextTest, TruncationKeepsTheLinesThatFit) {
   TextSettings s = Settings();
+  s.ShrinkToFit = false;
   Engine::Font& font = *Engine::Font::Default();
   const float twoLines = font.LineHeight() * 20.0f + (font.Ascender() - font.Descender()) * 20.0f;
   TextLayoutResult layout;
@@ -128,6 +143,35 @@ TEST_F(TextTest, TruncationKeepsTheLinesThatFit) {
   TextLayout::Build("a\nb\nc\nd", s, Rect(0, 0, 100, twoLines + 0.5f), layout);
   EXPECT_EQ(layout.Lines.size(), 4u);
   EXPECT_FALSE(layout.Truncated);
+  EXPECT_TRUE(layout.Overflow) << "the lines run past the box";
+}
+
+TEST_F(TextTest, ATextTooBigForItsBoxShrinksDownToItsFloor) {
+  TextSettings s = Settings(); // size 20, shrinking down to 12
+  const float word = TextLayout::Measure("Hauptmenü", s).x;
+  TextLayoutResult layout;
+  struct Case {
+    const char* Text;
+    float Width, Height;
+    bool Shrinks;
+    size_t Lines;
+    bool Overflow;
+  };
+  const float line = TextLayout::Measure("Hauptmenü", s).y;
+  const Case cases[] = {
+      {"Hauptmenü", word + 1.0f, 500.0f, false, 1, false},              // fits as it is
+      {"Hauptmenü", word * 0.8f, 500.0f, true, 1, false},               // a word too wide: smaller, whole
+      {"Hauptmenü Optionen", word + 1.0f, 500.0f, false, 2, false},     // wraps between the words
+      {"Hauptmenü Optionen", word + 1.0f, line * 1.5f, true, 2, false}, // two smaller lines
+      {"Hauptmenü", word * 0.4f, 500.0f, true, 1, true},                // too wide even at the floor
+  };
+  for (const Case& c : cases) {
+    TextLayout::Build(c.Text, s, Rect(0, 0, c.Width, c.Height), layout);
+    EXPECT_EQ(layout.FontSize < 20.0f, c.Shrinks) << c.Text << " in " << c.Width << "x" << c.Height;
+    EXPECT_GE(layout.FontSize, 12.0f) << c.Text;
+    EXPECT_EQ(layout.Lines.size(), c.Lines) << c.Text << " in " << c.Width << "x" << c.Height;
+    EXPECT_EQ(layout.Overflow, c.Overflow) << c.Text << " in " << c.Width << "x" << c.Height;
+  }
 }
 
 TEST_F(TextTest, BestFitPicksTheLargestSizeThatFits) {

@@ -86,18 +86,34 @@ TEST_F(UnitIndexTest, SearchesAgreeWithAWalkOverTheRegistryOnRandomLayouts) {
         found += walked.Model ? 1 : 0;
         unreachable += reachable && !walked.Model ? 1 : 0;
       }
+      // Within a reach: the same as the walk's answer when that lies inside it, else none.
+      for (float within : {1.5f, 6.0f}) {
+        index.Clear();
+        Answer walked{nullptr, 0.0f};
+        AttackAction::GetClosestEnemyWithin(from.get(), within, walked.Distance, walked.Model);
+        index.Build(registry);
+        Answer searched{nullptr, 0.0f};
+        AttackAction::GetClosestEnemyWithin(from.get(), within, searched.Distance, searched.Model);
+        ASSERT_EQ(searched.Model, walked.Model) << "layout " << layout << ", within " << within;
+        ASSERT_EQ(searched.Distance, walked.Distance);
+        const Answer unlimited = Closest(from.get(), false);
+        EXPECT_EQ(walked.Model, unlimited.Distance < within ? unlimited.Model : nullptr);
+      }
     }
 
-    // Circles: every unit in use inside is visited.
+    // Circles: every unit in use inside that is hostile to the searcher's side is visited.
     index.Build(registry);
     std::uniform_real_distribution<float> where(-30.0f, 30.0f), radius(0.0f, 12.0f);
     for (int probe = 0; probe < 40; ++probe) {
       const float x = where(random), z = where(random), r = radius(random);
       std::set<const Models::DestructibleModel*> visited;
-      index.ForEachNear(x, z, r, [&](const UnitIndex::Entry& e) { visited.insert(e.Model); });
+      const Side side = static_cast<Side>(probe % 3);
+      index.ForEachNear(x, z, r, UnitIndex::HostileTo(side),
+                        [&](const UnitIndex::Entry& e) { visited.insert(e.Model); });
       for (const auto& model : registry) {
         const Models::DestructibleModel* unit = model->AsDestructible();
-        if (!unit || !unit->IsInUse()) continue;
+        if (!unit || !unit->IsInUse() || !Game::AI::UnitQueries::IsHostile(side, unit->Side.Value()))
+          continue;
         const Engine::Vector3 p = unit->Transform()->Position();
         if (std::hypot(p.x - x, p.z - z) < r) {
           EXPECT_TRUE(visited.count(unit)) << "layout " << layout;

@@ -2,11 +2,9 @@
 // draws itself, the shoot button fires, the bow launches a pooled arrow, it flies and sticks.
 #include "AimLevel.h"
 
-#include "game/ai/RangedAttackActions.h"
 #include "game/aiming/DesktopController.h"
 #include "game/aiming/SwipeController.h"
 #include "game/aiming/TrajectoryVisualizer.h"
-#include "game/core/pooling/PoolManager.h"
 
 #include "game/combat/ArrowModel.h"
 #include "game/combat/ArrowSwitcherView.h"
@@ -358,36 +356,6 @@ TEST_F(ShotPathTest, AHeavyArrowStrikesTheWallWhereItsPreviewEnds) {
   const Vector3 shown = points[onWall];
   EXPECT_LT(glm::distance(struck, shown), 0.2f)
       << "preview " << shown.x << "," << shown.y << " arrow " << struck.x << "," << struck.y;
-}
-
-// An enemy archer's shot takes a pooled arrow and flies it without drag; the player's next arrow
-// from the same pool gets its template's drag back.
-TEST_F(ShotPathTest, APlayerArrowShotAfterAnEnemyUsedThePoolHasItsTemplatesDrag) {
-  Load(Layout{});
-  Count();
-  auto* pool = Game::Pooling::PoolManager::Instance();
-  ASSERT_NE(pool, nullptr);
-  // Every arrow the pool holds goes through an enemy's hands first.
-  for (int i = 0; i < 4; ++i) {
-    Game::AI::RangedAttackAction::CreateAndLaunchProjectile(Vector3(0.0f, 1.0f, 5.0f + i),
-                                                            Vector3(0.0f, 0.0f, 30.0f), nullptr);
-  }
-  int enemyArrows = 0;
-  for (const auto& entry : Core()->ModelRegistry())
-    if (auto a = std::dynamic_pointer_cast<Models::ArrowModel>(entry); a && a->IsInUse()) {
-      ++enemyArrows;
-      EXPECT_EQ(a->View()->GetGameObject()->GetComponent<Engine::Rigidbody>()->Drag, 0.0f);
-      a->Release();
-    }
-  ASSERT_GT(enemyArrows, 0);
-  for (int shot = 0; shot < 4; ++shot) {
-    WaitForFullDraw();
-    Aim->OnShootButton();
-    StepPhysics(1);
-  }
-  ASSERT_EQ(Launched.size(), 4u);
-  for (Views::ArrowView* view : Launched)
-    EXPECT_EQ(view->GetGameObject()->GetComponent<Engine::Rigidbody>()->Drag, 0.5f);
 }
 
 } // namespace

@@ -36,6 +36,9 @@ const std::map<std::string, std::string> UnusedOnPurpose = {
     // names it while it is current; a success condition has no line, the player could not see
     // the goal.
     {"Game.Scenario.StateElements.ScoreSuccessElement", "a score goal is a step, which shows its line"},
+    // It holds once the step list has run out, when the runner has already won the level: listed in
+    // a level it changes nothing. The AnalyticsSandbox sample lists it as its success.
+    {"Game.Scenario.StateElements.FlowCompletedElement", "holds only after the level is already won"},
 };
 
 TEST_F(LevelValidatorTest, EveryStepConditionAndActionKindIsUsedByTheCampaign) {

@@ -3,7 +3,7 @@
 // "MainMenu" here is a small stand-in scene the test registers, so that only boot is tested.
 #include "PlatformTestSupport.h"
 
-#include "game/core/Entry.h"
+#include "game/boot/Entry.h"
 #include "game/platform/AdsManager.h"
 #include "game/platform/AnalyticsManager.h"
 #include "game/platform/AnalyticsOutbox.h"

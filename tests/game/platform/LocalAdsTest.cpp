@@ -325,10 +325,11 @@ TEST_F(LocalAdsTest, CloseButtonGoesToItsCornerWithItsColour) {
   };
   using A = Engine::TextAnchor;
   const Case cases[] = {
-      {Position::TopRight, {0.5f, 0.9f}, {1, 1}, {0, 15}, {-50, -15}, A::MiddleRight},
-      {Position::TopLeft, {0, 0.9f}, {0.5f, 1}, {50, 15}, {0, -15}, A::MiddleLeft},
-      {Position::BottomRight, {0.5f, 0}, {1, 0.1f}, {0, 15}, {-50, -15}, A::MiddleRight},
-      {Position::BottomLeft, {0, 0}, {0.5f, 0.1f}, {50, 15}, {0, -15}, A::MiddleLeft},
+      // A plate of 260 x 84 units, 24 units in from its corner of the safe area.
+      {Position::TopRight, {1, 1}, {1, 1}, {-284, -108}, {-24, -24}, A::MiddleCenter},
+      {Position::TopLeft, {0, 1}, {0, 1}, {24, -108}, {284, -24}, A::MiddleCenter},
+      {Position::BottomRight, {1, 0}, {1, 0}, {-284, 24}, {-24, 108}, A::MiddleCenter},
+      {Position::BottomLeft, {0, 0}, {0, 0}, {24, 24}, {284, 108}, A::MiddleCenter},
   };
   const Engine::Color gold(1.0f, 0.8f, 0.2f, 1.0f);
   for (const Case& c : cases) {

@@ -82,11 +82,40 @@ TEST_F(CompositeFormatTest, AnErrorQuotesOnlyTheStartOfAHugeFormat) {
   EXPECT_LT(errors[0].size(), 300u);
 }
 
+TEST_F(CompositeFormatTest, UpperCaseFollowsTheLanguage) {
+  using Utils::Localization::LanguageType;
+  EXPECT_EQ(ToUpperText("sonraki istasyon ılık", LanguageType::Turkish), "SONRAKİ İSTASYON ILIK");
+  EXPECT_EQ(ToUpperText("sonraki", LanguageType::English), "SONRAKI");
+  Utils::Localization::SetCaseLanguage(LanguageType::Turkish);
+  EXPECT_EQ(ToUpperText("ileri"), "İLERİ");
+  Utils::Localization::SetCaseLanguage(LanguageType::English);
+  EXPECT_EQ(ToUpperText("ileri"), "ILERI");
+}
+
+TEST_F(CompositeFormatTest, ThousandsFollowTheLanguage) {
+  using Utils::Localization::LanguageType;
+  struct Case {
+    LanguageType Language;
+    const char* Whole;
+    const char* Fraction;
+  };
+  const Case cases[] = {{LanguageType::English, "1,000", "1,234.5"},
+                        {LanguageType::German, "1.000", "1.234,5"},
+                        {LanguageType::Turkish, "1.000", "1.234,5"},
+                        {LanguageType::Russian, "1\u00A0000", "1\u00A0234,5"}};
+  for (const Case& c : cases) {
+    CompositeFormat::SetNumberLanguage(c.Language);
+    EXPECT_EQ(CompositeFormat::FormatNumber(1000.0, "N0"), c.Whole);
+    EXPECT_EQ(CompositeFormat::FormatNumber(1234.5, "N1"), c.Fraction);
+  }
+  CompositeFormat::SetNumberLanguage(LanguageType::English);
+}
+
 TEST_F(CompositeFormatTest, UpperCaseCoversTheShippedScripts) {
   EXPECT_EQ(ToUpperText("training grounds"), "TRAINING GROUNDS");
   EXPECT_EQ(ToUpperText("Eğitim Alanı şöç"), "EĞITIM ALANI ŞÖÇ");
   EXPECT_EQ(ToUpperText("Тренировочный лагерь, ёж"), "ТРЕНИРОВОЧНЫЙ ЛАГЕРЬ, ЁЖ");
-  EXPECT_EQ(ToUpperText("Übungsplatz straße"), "ÜBUNGSPLATZ STRAßE");
+  EXPECT_EQ(ToUpperText("Übungsplatz straße"), "ÜBUNGSPLATZ STRASSE");
   EXPECT_EQ(ToUpperText("ελληνικά ς"), "ΕΛΛΗΝΙΚΆ Σ");
   EXPECT_EQ(ToUpperText("đường"), "ĐƯỜNG");
   const std::string broken = "a\xFF"

@@ -100,9 +100,15 @@ TEST_F(SettingsPanelTest, LanguageStepsChangeTheTextsAndAreSaved) {
       static_cast<int>(Utils::Localization::LocalizationManager::Instance()->CurrentLanguage()->languageType),
       stored);
   EXPECT_NE(FindComponent<Engine::Text>("Language Row/Value/Text")->GetText(), "English");
-  // Labels shown through the string table follow at once.
+  // Labels shown through the string table follow at once, and so does the quality value the
+  // panel writes itself.
   EXPECT_NE(FindComponent<Engine::Text>("Settings/Card/Header")->GetText(), "SETTINGS");
+  auto* panel = static_cast<SettingsPanel*>(UI::PanelManager::Find()->GetPanel(UI::PanelType::Settings));
+  EXPECT_EQ(panel->CurrentQualityText->GetText(),
+            Utils::Localization::LocalizationManager::Instance()->GetString("Menu_Settings_Button_Medium"));
+  EXPECT_NE(panel->CurrentQualityText->GetText(), "Medium");
   Tap("Language Row/Previous");
+  EXPECT_EQ(panel->CurrentQualityText->GetText(), "Medium");
   EXPECT_EQ(FindComponent<Engine::Text>("Language Row/Value/Text")->GetText(), "English");
   EXPECT_EQ(Stored()["ApplicationLanguage"].get<int>(), 10);
 }

@@ -1,4 +1,4 @@
-#include "game/core/Entry.h"
+#include "game/boot/Entry.h"
 
 #include "game/platform/AdsManager.h"
 #include "game/platform/AnalyticsManager.h"
@@ -16,9 +16,9 @@
 #include "engine/core/RunStats.h"
 #include "engine/core/SceneManager.h"
 
-QUIVER_TYPE(Game::Core::Entry, "Game.Core.Entry") { type.Base<Engine::Behaviour>(); }
+QUIVER_TYPE(Game::Boot::Entry, "Game.Core.Entry") { type.Base<Engine::Behaviour>(); }
 
-namespace Game::Core {
+namespace Game::Boot {
 
 using Services::Analytics::AnalyticsPlatform;
 using Services::Analytics::DependencyStatus;
@@ -36,7 +36,8 @@ void Entry::Start() {
   if (auto* screen = Utils::ScreenManager::Instance()) screen->SetQuality(config.Quality);
   // 3. Language.
   if (auto* localization = Utils::Localization::LocalizationManager::Instance())
-    localization->ChangeLanguage(config.ApplicationLanguage);
+    localization->ChangeLanguage(
+        Utils::Localization::LocalizationManager::StartLanguage(config.ApplicationLanguage));
   // 4. The characters to choose from.
   UI::MainMenu::CharacterCatalogue::Instance();
   // 5. House ads.
@@ -50,12 +51,6 @@ void Entry::Start() {
   Engine::RunStats::Add("boot_completed");
   // 9. Straight to the main menu.
   Engine::SceneManager::LoadScene(MenuScene);
-}
-
-void Entry::StartAnalytics() {
-  AnalyticsPlatform::SetLogLevelDebug();
-  AnalyticsPlatform::CheckDependenciesAsync(
-      [](DependencyStatus status) { OnDependenciesChecked(int(status)); });
 }
 
 void Entry::OnDependenciesChecked(int statusValue) {
@@ -73,4 +68,4 @@ void Entry::OnDependenciesChecked(int statusValue) {
   Engine::RunStats::Add("analytics_ready");
 }
 
-} // namespace Game::Core
+} // namespace Game::Boot

@@ -1,4 +1,4 @@
-#include "game/core/DestructibleModelAuthoring.h"
+#include "game/combat/DestructibleModelAuthoring.h"
 
 #include "game/combat/DestructibleModel.h"
 #include "game/views/DestructibleView.h"

@@ -1,0 +1,7 @@
+// The browser build compiles stb's picture and sound decoders itself (the desktop links Debian's
+// libstb).
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image.h>
+#include <stb_image_write.h>
+#include <stb_vorbis.h>
