@@ -61,6 +61,8 @@ struct Sight {
   std::vector<Engine::UiCanvasInfo> Canvases;
   Vector2 Crosshair;
   const UiWidgetInfo* Shoot = nullptr;
+  // A button the tutorial lifts above its dimmed screen and points at: the lesson wants it pressed.
+  const UiWidgetInfo* Lifted = nullptr;
   float Ring = 0.0f;   // the shoot button's draw ring, 0 to 1
   float Handle = 0.0f; // the heading slider's handle, screen x
   const UiWidgetInfo* ArrowButton = nullptr;
@@ -150,7 +152,7 @@ void Look(Tester& t) {
   const float w = static_cast<float>(Engine::Screen::Width()),
               h = static_cast<float>(Engine::Screen::Height());
   s.Crosshair = {w * 0.5f, h * 0.5f};
-  s.Shoot = s.ArrowButton = s.Continue = s.Skip = s.EndButton = s.Hint = nullptr;
+  s.Shoot = s.ArrowButton = s.Continue = s.Skip = s.EndButton = s.Hint = s.Lifted = nullptr;
   s.Ring = 0.0f;
   s.Labels.clear();
   s.Indicators.clear();
@@ -181,14 +183,18 @@ void Look(Tester& t) {
       }
       label = nullptr;
       if (EndsWith(wi.Path, "Crosshair Frame/Crosshair")) s.Crosshair = {wi.CenterX(), wi.CenterY()};
-      if (EndsWith(wi.Path, "Aim View/Shoot Button") && pressable) s.Shoot = &wi;
+      if (wi.Name == "Shoot Button" && Contains(wi.Path, "Aim View/") && pressable) s.Shoot = &wi;
       if (EndsWith(wi.Path, "Shoot Button/Draw") && wi.Fill >= 0.0f) s.Ring = wi.Visible ? wi.Fill : 0.0f;
       if (wi.Name == "Arrow Button" && pressable) s.ArrowButton = &wi;
       if (EndsWith(wi.Path, "Heading Slider/Handle Area/Handle")) s.Handle = wi.CenterX();
       if (wi.Name == "Continue" && pressable) s.Continue = &wi;
+      if (pressable && wi.Visible && wi.Path.rfind("Tutorial Canvas/", 0) == 0 && !s.Lifted) s.Lifted = &wi;
       if (wi.Name == "Skip Button" && pressable && wi.Visible) s.Skip = &wi;
       if (pressable && Contains(wi.Path, "/End Game/") && !s.EndButton) s.EndButton = &wi;
-      if (wi.Visible && (Contains(wi.Name, "Hint") || Contains(wi.Name, "Tap")) && !s.Hint) s.Hint = &wi;
+      // A hint drawn on the shoot button points at the button: the shot is the answer, not a tap on it.
+      if (wi.Visible && (Contains(wi.Name, "Hint") || Contains(wi.Name, "Tap")) &&
+          !Contains(wi.Path, "Shoot Button/") && !s.Hint)
+        s.Hint = &wi;
       if (EndsWith(wi.Path, "Target Indicator/Arrow") && wi.Visible)
         s.Indicators.push_back({wi.CenterX(), wi.CenterY()});
       if (wi.Name == "Objective Text" && wi.HasText) s.Objective = wi.Text;
@@ -507,6 +513,7 @@ void Frame() {
     Tap(t, *s.Continue);
     return;
   }
+  if (s.Lifted && Tap(t, *s.Lifted)) return;
   if (s.Hint && Tap(t, *s.Hint)) return;
   Aim(t);
 }
