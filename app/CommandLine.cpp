@@ -114,10 +114,11 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
                "Check every scene, template and data table, print one line per fault and exit (1 when any)");
   CLI::Option* autoplay =
       cli.add_option("--autoplay", options.Autoplay,
-                     "Let the bot play the level (\"play\", the default), stand still (\"idle\") or "
-                     "play from what the screen shows, by touch (\"screen\")")
+                     "Let the bot play the level (\"play\", the default), play aiming at far soldiers' heads "
+                     "(\"heads\", for pictures of the follow camera), stand still (\"idle\") or play from "
+                     "what the screen shows, by touch (\"screen\")")
           ->expected(0, 1)
-          ->check(CLI::IsMember({"play", "idle", "screen"}));
+          ->check(CLI::IsMember({"play", "idle", "heads", "screen"}));
   cli.add_option("--record", options.Record, "Write every frame's input to FILE in the --input format");
   cli.add_option("--analytics-url", options.AnalyticsUrl,
                  "Send analytics events to this collector (http or https)")

@@ -30,6 +30,7 @@ struct RagdollState {
   btDiscreteDynamicsWorld* World = nullptr;
   bool Simulating = false;
   bool AtRest = false;
+  bool JointsInWorld = false;
 };
 
 namespace {
@@ -62,11 +63,13 @@ RagdollState* StateOfObject(const btCollisionObject* object) {
 
 void Detach(RagdollState& s) {
   if (s.World) {
-    for (auto& joint : s.Joints) s.World->removeConstraint(joint.get());
+    if (s.JointsInWorld)
+      for (auto& joint : s.Joints) s.World->removeConstraint(joint.get());
     for (auto& part : s.Parts)
       if (part.Body) s.World->removeRigidBody(part.Body.get());
   }
   s.World = nullptr;
+  s.JointsInWorld = false;
   s.Joints.clear();
   s.Parts.clear();
   s.Simulating = false;
@@ -79,15 +82,17 @@ namespace RagdollWorld {
 
 bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b, bool narrow) {
   const bool partA = IsPart(a), partB = IsPart(b);
+  // Parked parts keep no pairs at all, so that a level full of pooled soldiers costs the step
+  // nothing; a start finds its pairs afresh (see Begin).
+  (void)narrow;
   if (partA && partB) {
     const RagdollState* sa = StateOfObject(a);
     const RagdollState* sb = StateOfObject(b);
-    if (sa == sb) return false;
-    return !narrow || (sa->Simulating && sb->Simulating);
+    return sa != sb && sa->Simulating && sb->Simulating;
   }
   const btCollisionObject* part = partA ? a : b;
   const btCollisionObject* other = partA ? b : a;
-  if (narrow && !StateOfObject(part)->Simulating) return false;
+  if (!StateOfObject(part)->Simulating) return false;
   if (PhysicsWorld::IsBodyObject(other)) return false;
   const auto* collider = static_cast<const Collider*>(other->getUserPointer());
   const ColliderState& cs = PhysicsWorld::StateOf(collider);
@@ -201,8 +206,6 @@ bool Ragdoll::Build(std::span<const RagdollPartDesc> parts) {
       cone->setLimit(d.Swing1 * kDegrees, d.Swing2 * kDegrees, d.Twist * kDegrees);
       constraint = std::move(cone);
     }
-    constraint->setEnabled(false);
-    world->addConstraint(constraint.get(), true);
     s.Joints.push_back(std::move(constraint));
   }
   return true;
@@ -211,6 +214,9 @@ bool Ragdoll::Build(std::span<const RagdollPartDesc> parts) {
 void Ragdoll::Begin(const Vector3& velocity) {
   RagdollState& s = *_state;
   if (!s.World) return;
+  const bool starting = !s.Simulating;
+  s.Simulating = true;
+  btBroadphaseInterface* broadphase = s.World->getBroadphase();
   for (auto& p : s.Parts) {
     const Transform* bone = p.Bone.Get();
     btRigidBody* body = p.Body.get();
@@ -225,14 +231,21 @@ void Ragdoll::Begin(const Vector3& velocity) {
     body->clearForces();
     body->forceActivationState(ACTIVE_TAG);
     body->setDeactivationTime(0.0f);
+    // A parked part has no pairs; moving its box far away and back makes the broadphase look for
+    // them again wherever the part now is.
+    if (starting && body->getBroadphaseHandle()) {
+      const btVector3 far(1e7f, 1e7f, 1e7f);
+      broadphase->setAabb(body->getBroadphaseHandle(), far, far + btVector3(1, 1, 1),
+                          s.World->getDispatcher());
+    }
     s.World->updateSingleAabb(body);
   }
-  for (auto& joint : s.Joints) joint->setEnabled(true);
-  s.AtRest = false;
-  if (!s.Simulating) {
-    s.Simulating = true;
-    Simulating().push_back(&s);
+  if (!s.JointsInWorld) {
+    for (auto& joint : s.Joints) s.World->addConstraint(joint.get(), true);
+    s.JointsInWorld = true;
   }
+  s.AtRest = false;
+  if (starting) Simulating().push_back(&s);
 }
 
 void Ragdoll::SetPartVelocity(int part, const Vector3& velocity) {
@@ -263,11 +276,13 @@ void Ragdoll::Freeze() {
     body->setLinearVelocity(btVector3(0, 0, 0));
     body->setAngularVelocity(btVector3(0, 0, 0));
     body->forceActivationState(DISABLE_SIMULATION);
-    // Contacts of a parked part are dropped (the pairs stay, so a restart finds its ground at once).
     if (body->getBroadphaseHandle())
-      pairs->cleanProxyFromPairs(body->getBroadphaseHandle(), s.World->getDispatcher());
+      pairs->removeOverlappingPairsContainingProxy(body->getBroadphaseHandle(), s.World->getDispatcher());
   }
-  for (auto& joint : s.Joints) joint->setEnabled(false);
+  if (s.JointsInWorld) {
+    for (auto& joint : s.Joints) s.World->removeConstraint(joint.get());
+    s.JointsInWorld = false;
+  }
 }
 
 bool Ragdoll::IsSimulating() const { return _state->Simulating; }

@@ -13,6 +13,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/assets/Reflect.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
@@ -71,6 +72,7 @@ void Bow::AdoptRig() {
 
 void Bow::Start() {
   _trajectoryVisualizer = Engine::FindObjectOfType<TrajectoryVisualizer>();
+  ReadArrowBody();
   _aimController = Engine::FindObjectOfType<AimController>();
   if (!_arrowMountPoint)
     Engine::Log::Error("Bow on '{}' has no arrow mount point; arrows leave from the bow itself",
@@ -83,8 +85,26 @@ void Bow::Start() {
         GetGameObject()->Name);
 }
 
+void Bow::ReadArrowBody() {
+  float mass = 1.0f;
+  _launchDrag = PreviewDrag;
+  const Game::Pooling::PoolableType kind = _arrow ? _arrow->PoolableType : Game::Pooling::PoolableType::None;
+  if (Game::Pooling::PoolManager* pool = Game::Pooling::PoolManager::Instance())
+    for (const auto& info : pool->Infos())
+      if (info.PoolableType == kind) {
+        if (Engine::GameObject* t = Engine::Resources::LoadTemplate("Views/" + info.VariantName, false))
+          if (auto* body = t->GetComponent<Engine::Rigidbody>()) {
+            if (body->Mass > 0.0f) mass = body->Mass;
+            _launchDrag = body->Drag;
+          }
+        break;
+      }
+  _launchSpeed = _force / mass;
+}
+
 void Bow::SetArrow(const std::shared_ptr<Items::Arrow>& arrow) {
   _arrow = arrow;
+  ReadArrowBody();
   for (const ObjectArrowTuple& tuple : _arrowObjects)
     if (Engine::GameObject* go = tuple.Object.Get()) go->SetActive(false);
   _arrowObject = nullptr;
@@ -148,8 +168,10 @@ void Bow::FixedUpdate() {
       const AimController* aim = _aimController.Get();
       // The preview belongs to the aiming interface: frames drawn without the interface (a
       // level's loading picture) leave it out too.
-      const bool shown = aim && aim->IsAiming && Engine::Renderer::InterfaceShown();
-      preview->DrawTrajectory(_force, MountPosition(), AimDirection(), PreviewDrag, shown);
+      // Nor is it drawn while the camera rides the arrow: seen from there it is a white wedge.
+      const bool shown =
+          aim && aim->IsAiming && Engine::Renderer::InterfaceShown() && !CameraManager::AnyFollowing();
+      preview->DrawTrajectory(_launchSpeed, MountPosition(), AimDirection(), _launchDrag, shown);
     }
   if (_isLaunched) {
     Launch();
@@ -201,7 +223,9 @@ void Bow::CheckFollowCameraCondition(Views::ArrowView* arrowView) {
   TrajectoryVisualizer* preview = _trajectoryVisualizer.Get();
   if (!body || !preview) return;
   Engine::Ref<Views::ArrowView> weak(arrowView);
-  preview->DetectCriticalShot(_force, MountPosition(), AimDirection(), body->Drag,
+  // The arrow's own speed: the impulse spread over its mass.
+  const float speed = _force / (body->Mass > 0.0f ? body->Mass : 1.0f);
+  preview->DetectCriticalShot(speed, MountPosition(), AimDirection(), body->Drag,
                               [this, weak](bool hit, ViewHelpers::FollowDestructibleElement* zone) {
                                 if (hit && zone) OnCriticalShot(zone, weak.Get());
                               });

@@ -45,7 +45,7 @@ class Bow : public Views::IBow {
 public:
   // A soldier this much farther than the bow is worth following when the head shot kills.
   static constexpr float FollowDistance = 15.0f;
-  // The preview always assumes this drag; the arrows' own bodies may differ.
+  // The drag of an arrow whose template has no body (the campaign's arrows all fly with it).
   static constexpr float PreviewDrag = 0.5f;
 
   Bow() = default;
@@ -75,6 +75,10 @@ public:
   Engine::UiEvent<> OnLaunchSkipped;
 
   Engine::Animator* ArmsAnimator() const { return _armsAnimator.Get(); }
+  // The current arrow's launch speed (the impulse over its template's mass) and drag: what the
+  // preview and the critical-shot prediction assume, and what the arrow really flies with.
+  float LaunchSpeed() const { return _launchSpeed; }
+  float LaunchDrag() const { return _launchDrag; }
 
   void Awake() override;
   void Start() override;
@@ -96,6 +100,9 @@ private:
   Engine::Ref<Engine::GameObject> _arrowObject;
   bool _isLaunched = false;
   int _shootListener = 0;
+  float _launchSpeed = 30.0f;
+  float _launchDrag = PreviewDrag;
+  void ReadArrowBody();
 };
 
 } // namespace Game::Aim

@@ -14,6 +14,16 @@
 #include "engine/rx/Scheduler.h"
 #include "engine/ui/Button.h"
 
+#include "engine/core/Instantiate.h"
+#include "engine/ui/Button.h"
+#include "game/scenario/Scenario.h"
+#include "game/scenario/views/ScenarioObjectiveView.h"
+#include "game/ui/PauseButton.h"
+#include "game/ui/hud/ArrowSwitcherButton.h"
+#include "game/ui/hud/TopBar.h"
+#include "game/ui/hud/TutorialInfoPanel.h"
+#include "game/ui/hud/UIManager.h"
+
 QUIVER_TYPE(Game::Aim::CameraManager, "Game.Aim.CameraManager") { Game::Aim::CameraManager::Reflect(type); }
 
 namespace Game::Aim {
@@ -38,7 +48,41 @@ Engine::Camera* CameraManager::MainCamera() const {
   return Engine::Camera::Main();
 }
 
+Engine::Camera* CameraManager::ViewCamera() {
+  if (CameraManager* manager = _current.Get(); manager && !manager->IsBeingDestroyed())
+    return manager->MainCamera();
+  return Engine::Camera::Main();
+}
+
+void CameraManager::SetHudShown(bool shown) {
+  if (shown) {
+    // A level won during the follow keeps its top bar hidden for good.
+    auto* scenario = Engine::FindObjectOfType<Game::Scenario::Scenario>();
+    const bool won = scenario && scenario->ScenarioState != Game::Scenario::ScenarioState::InProgress;
+    for (const auto& ref : _hiddenHud)
+      if (Engine::GameObject* go = ref.Get())
+        if (!(won && go->GetComponent<UI::TopBar>())) go->SetActive(true);
+    _hiddenHud.clear();
+    return;
+  }
+  std::vector<Engine::GameObject*> hud;
+  for (auto* c : Engine::FindObjectsOfType<UI::TopBar>()) hud.push_back(c->GetGameObject());
+  for (auto* c : Engine::FindObjectsOfType<UI::ArrowSwitcherButton>()) hud.push_back(c->GetGameObject());
+  for (auto* c : Engine::FindObjectsOfType<UI::PauseButton>()) hud.push_back(c->GetGameObject());
+  for (auto* c : Engine::FindObjectsOfType<UI::TutorialInfoPanel>()) hud.push_back(c->GetGameObject());
+  for (auto* c : Engine::FindObjectsOfType<Game::Scenario::ScenarioObjectiveView>())
+    hud.push_back(c->GetGameObject());
+  if (UI::UIManager* ui = UI::UIManager::Instance())
+    if (Engine::Button* dodge = ui->DodgeButton.Get()) hud.push_back(dodge->GetGameObject());
+  for (Engine::GameObject* go : hud)
+    if (go && go->ActiveSelf()) {
+      go->SetActive(false);
+      _hiddenHud.emplace_back(go);
+    }
+}
+
 void CameraManager::Awake() {
+  _current = this;
   if (Game::Core::GameCore* core = Game::Core::GameCore::Instance())
     core->AuthoringCompleted
         .Subscribe([this] { _playerView = Engine::FindObjectOfType<Views::PlayerView>(); })
@@ -114,9 +158,13 @@ void CameraManager::SetArrowCameraState(bool state) {
   if (arrow) arrow->SetCamera(state);
   if (player) player->SetCamera(!state);
   if (Engine::GameObject* ui = _UIParent.Get()) ui->SetActive(!state);
+  if (state != _following) SetHudShown(!state);
   if (Engine::GameObject* overlay = _hitCanvas.Get()) overlay->SetActive(state);
   if (state) {
-    if (!_following) FollowStarted.OnNext();
+    if (!_following) {
+      Engine::Log::Info("Camera: following an arrow from frame {}", Engine::Time::FrameCount());
+      FollowStarted.OnNext();
+    }
     _following = true;
     Engine::Time::SetTimeScale(_slowedTimeScale);
     return;
@@ -130,6 +178,7 @@ void CameraManager::SetArrowCameraState(bool state) {
 }
 
 void CameraManager::OnDestroy() {
+  if (_current.Get() == this) _current = nullptr;
   _hitStopDisposable.Dispose();
   _hitDisposable.Dispose();
   _timeoutDisposable.Dispose();

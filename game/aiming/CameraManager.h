@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // Knows which camera shows the level and runs the follow camera: when a shot is predicted to kill
 // a soldier by the head from afar, the view rides on the arrow in slow motion with the interface
 // hidden and an overlay shown, until a set time after the strike, a timeout, or the skip button.
@@ -42,6 +43,11 @@ public:
   // The camera showing the level: the arrow's during a follow, else the player's (or the engine's
   // main camera before either is known).
   Engine::Camera* MainCamera() const;
+  // The camera the interface places its labels, damage numbers and indicators by: the level's
+  // camera manager's MainCamera, or the engine's main camera in a scene without one.
+  static Engine::Camera* ViewCamera();
+  // True while the level's camera manager follows an arrow.
+  static bool AnyFollowing() { return _current && _current->_following; }
   void SetArrow(Views::ArrowView* view);
   void SetArrowCameraState(bool state);
   // Skip: ends the follow at once.
@@ -63,6 +69,11 @@ public:
 private:
   void OnArrowContact();
   void DetachArrow();
+  // Hides (false) the HUD that the cinematic bars replace: health, score, objective, the arrow
+  // and dodge buttons, the pause button and the tutorial box; true shows again what was hidden.
+  void SetHudShown(bool shown);
+  std::vector<Engine::Ref<Engine::GameObject>> _hiddenHud;
+  static inline Engine::Ref<CameraManager> _current;
 
   Engine::Ref<Engine::Camera> _mainCamera;
   Engine::Ref<Views::ArrowView> _arrowView;

@@ -81,6 +81,12 @@ ControllerType ControllerManager::TouchChoice() const {
   return AimSettings::ChosenController().value_or(_touchType);
 }
 
+bool ControllerManager::DesktopSteers() const {
+  if (!_desktopController) return false;
+  if (_active) return _active.Get() == _desktopController.Get();
+  return !_touchSeen && !Engine::Device::IsMobilePlatform();
+}
+
 void ControllerManager::Update() {
   if (!_aimController || !_desktopController) return;
   bool fingerNow = false;

@@ -34,6 +34,9 @@ public:
 
   // The controller the aim controller drives from now; none before Start.
   ControllerBase* Active() const { return _active.Get(); }
+  // True when the mouse and keys steer, or will from the first frame on (a desktop before any
+  // finger touched the screen): texts then speak of clicks and keys instead of taps and swipes.
+  bool DesktopSteers() const;
 
   void Start() override;
   void Update() override;

@@ -78,8 +78,11 @@ void TrajectoryVisualizer::DrawTrajectory(float force, const Engine::Vector3& or
     // The path ends on the first surface it meets: an arrow sticks where it strikes. Drawn on
     // past a bounce, the path came back off a soldier or a wall towards the player, and the tube,
     // widening with every step, crossed the view as a broad band right in front of the camera.
+    // Only the step's own chord is cast: a ray looking further ahead along the tangent meets a
+    // wall above the point where the falling arrow really strikes it.
     Engine::RaycastHit hit;
-    if (Engine::Physics::Raycast(p[i - 1], v, hit, PreviewRayLength, mask)) {
+    const float chord = std::min(PreviewRayLength, glm::length(v) * dt);
+    if (chord > 0.0f && Engine::Physics::Raycast(p[i - 1], v, hit, chord, mask)) {
       p[i] = p[i - 1] + glm::normalize(v) * hit.Distance;
       length = i + 1;
       break;

@@ -31,7 +31,7 @@ class TrajectoryVisualizer : public Engine::Behaviour {
 public:
   using CriticalShotCallback = std::function<void(bool, ViewHelpers::FollowDestructibleElement*)>;
 
-  // How far the preview looks ahead of each point for a surface.
+  // The longest stretch of the preview cast at once (each step casts its own chord, up to this).
   static constexpr float PreviewRayLength = 5.0f;
   // How far the head search looks ahead of each point at least (farther when the step is longer).
   static constexpr float HeadRayLength = 0.5f;

@@ -18,9 +18,12 @@
 #include "game/core/ModelAuthoring.h"
 #include "game/scenario/Scenario.h"
 #include "game/scenario/ScenarioHooks.h"
+#include "game/scenario/flow/TutorialArrowSwitch.h"
+#include "game/scenario/flow/TutorialFlowElement.h"
 #include "game/scenario/conditions/ModelConditions.h"
 #include "game/services/InterlevelData.h"
 #include "game/ui/hud/MapFlowView.h"
+#include "game/ui/hud/TutorialOverlays.h"
 #include "game/views/ArrowView.h"
 #include "game/views/HumanView.h"
 #include "game/views/TargetViews.h"
@@ -95,6 +98,9 @@ struct BotState {
   float Wait = 0.0f;
   float SwitchWait = 0.0f;
   float DodgeWait = 0.0f;
+  float InfoWait = 0.0f;
+  // The tutorial's lessons, found once per scene (none outside the tutorial).
+  std::vector<Engine::Ref<Game::Scenario::FlowElements::TutorialFlowElement>> Lessons;
   Engine::Vector2 Mouse{640.0f, 360.0f};
   bool MouseKnown = false;
   Engine::KeyCode Held = Engine::KeyCode::None;
@@ -328,6 +334,38 @@ void Correct(BotState& bot, const std::shared_ptr<Models::PlayerModel>& player) 
   bot.Tracking = false;
 }
 
+// The tutorial's lessons that wait for something other than a hit, done as a person reads them off
+// the box: a text to read (Enter), an arrow to switch (E), the view to turn far left (the slider
+// follows it). True while such a lesson is on.
+bool Tutorial(BotState& bot) {
+  namespace FE = Game::Scenario::FlowElements;
+  for (const auto& ref : bot.Lessons) {
+    FE::TutorialFlowElement* lesson = ref.Get();
+    if (!lesson || !lesson->IsActive()) continue;
+    Engine::GameObject* helper = lesson->_showHelper ? lesson->_helper.Get() : nullptr;
+    if (!lesson->_subFlowElement && !helper) {
+      if (bot.InfoWait <= 0.0f) {
+        Press(bot, Engine::KeyCode::Return);
+        bot.InfoWait = 0.3f;
+      }
+      return true;
+    }
+    if (helper && helper->GetComponent<UI::TutorialSlider>()) {
+      bot.Mouse.x -= MaxMove * 0.5f;
+      Engine::InputFeed::MouseMoved(bot.Mouse);
+      return true;
+    }
+    if (dynamic_cast<FE::TutorialArrowSwitch*>(lesson->_subFlowElement.Get())) {
+      if (bot.SwitchWait <= 0.0f) {
+        Press(bot, Engine::KeyCode::E);
+        bot.SwitchWait = 0.5f;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
 void Play(BotState& bot) {
   auto* aim = Lookup(bot.Aim);
   Engine::Camera* camera = Engine::Camera::Main();
@@ -338,6 +376,7 @@ void Play(BotState& bot) {
   bot.Wait -= dt;
   bot.SwitchWait -= dt;
   bot.DodgeWait -= dt;
+  bot.InfoWait -= dt;
   const Engine::Vector3 eye = camera->GetTransform()->Position();
   // A hit on the player breaks the draw (the view does not move): a person lifts the finger and
   // draws again after a moment's reaction, well inside a swordsman's 1.25 s between blows, so
@@ -367,6 +406,7 @@ void Play(BotState& bot) {
     bot.MouseDown = true;
     return;
   }
+  if (Tutorial(bot)) return;
   // Duck under an enemy arrow that is close and coming this way.
   if (aim->DodgeEnabled() && bot.DodgeWait <= 0.0f)
     if (Game::Core::GameCore* core = Game::Core::GameCore::Instance())
@@ -410,6 +450,12 @@ void Play(BotState& bot) {
   }
 
   Engine::Vector3 point = AimPoint(*bot.Target) + bot.AimOffset;
+  if (bot.Mode == Autoplay::Mode::Heads && dynamic_cast<Views::HumanView*>(bot.Target->View()) &&
+      glm::distance(eye, point) > Game::Aim::Bow::FollowDistance + 2.0f)
+    if (auto* head = bot.Target->View()
+                         ->GetGameObject()
+                         ->GetComponentInChildren<ViewHelpers::FollowDestructibleElement>())
+      point = head->GetTransform()->Position();
   // The bow's own launch impulse over the arrow's mass: the speed the preview tube assumes.
   auto* bow = Lookup(bot.BowObject);
   const float speed = (bow ? bow->_force : 30.0f) / MassOf(arrow ? arrow->PoolableType : kind);
@@ -477,6 +523,9 @@ void Frame() {
     bot.Tracking = false;
     bot.HeadingFix = bot.PitchFix = 0.0f;
     bot.EndedAt = -1.0;
+    bot.Lessons.clear();
+    for (auto* lesson : Engine::FindObjectsOfType<Game::Scenario::FlowElements::TutorialFlowElement>())
+      bot.Lessons.emplace_back(lesson);
     bot.Spared.clear();
     for (const auto* fail :
          Engine::FindObjectsOfType<Game::Scenario::StateElements::DestructionFailElement>())
@@ -493,7 +542,7 @@ void Frame() {
     if (now - bot.EndedAt >= EndDelay - 1e-4) Engine::Application::Quit();
     return;
   }
-  if (bot.Mode == Autoplay::Mode::Play) Play(bot);
+  if (bot.Mode == Autoplay::Mode::Play || bot.Mode == Autoplay::Mode::Heads) Play(bot);
 }
 
 } // namespace
@@ -512,6 +561,7 @@ Autoplay::Mode Autoplay::CurrentMode() { return Bot().Mode; }
 Autoplay::Mode Autoplay::ModeFromName(const std::string& name) {
   if (name == "play") return Mode::Play;
   if (name == "idle") return Mode::Idle;
+  if (name == "heads") return Mode::Heads;
   return Mode::Off;
 }
 

@@ -11,7 +11,8 @@ namespace Game::Campaign {
 
 class Autoplay {
 public:
-  enum class Mode { Off, Play, Idle };
+  // Heads plays like Play but aims at the heads of far soldiers, so that the follow camera starts.
+  enum class Mode { Off, Play, Idle, Heads };
 
   // Registers the bot's frame work; once per run, before the first frame.
   static void Install(Mode mode);

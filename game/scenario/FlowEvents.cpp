@@ -18,3 +18,9 @@ QUIVER_TYPE(Game::Scenario::TutorialPassEvent, "Game.Scenario.TutorialPassEvent"
   type.Base<Game::Core::GameEvent>();
   type.Creates<Game::Core::GameEvent>();
 }
+
+QUIVER_TYPE(Game::Scenario::ObjectiveNoticeEvent, "Game.Scenario.ObjectiveNoticeEvent") {
+  type.Base<Game::Core::GameEvent>();
+  type.Creates<Game::Core::GameEvent>();
+  type.Field("NoticeKey", &Game::Scenario::ObjectiveNoticeEvent::NoticeKey);
+}

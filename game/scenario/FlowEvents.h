@@ -23,6 +23,15 @@ public:
   std::string InfoKey;
 };
 
+// A short line for the objective box, shown for a moment over the objective (a hit that the
+// current step does not count, say); NoticeKey is its localization key.
+class ObjectiveNoticeEvent : public Core::GameEvent {
+public:
+  ObjectiveNoticeEvent() = default;
+  explicit ObjectiveNoticeEvent(std::string key) : NoticeKey(std::move(key)) {}
+  std::string NoticeKey;
+};
+
 // The player has done what the current tutorial step asked.
 class TutorialPassEvent : public Core::GameEvent {};
 

@@ -37,8 +37,10 @@ void CharacterCatalogue::Awake() {
     info->Material = std::move(material);
     Characters.push_back(std::move(info));
   };
-  add("character_1", 150, 1.5f, "Character1");
-  add("character_2", 200, 2.0f, "Character2");
+  // The first character has the default player's health (the player view's 300), so the panel and
+  // the HUD agree whichever is chosen; the second is the stronger one.
+  add("character_1", 300, 1.5f, "Character1");
+  add("character_2", 400, 2.0f, "Character2");
 }
 
 std::shared_ptr<Utils::Data::CharacterInfo> CharacterCatalogue::Find(const std::string& id) const {

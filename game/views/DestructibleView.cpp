@@ -1,5 +1,6 @@
 #include "game/views/DestructibleView.h"
 
+#include "game/aiming/CameraManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/combat/DestructibleModel.h"
 #include "game/views/HudHooks.h"
@@ -200,7 +201,7 @@ void DestructibleView::Blink(float value) {
 
 void DestructibleView::LateUpdate() {
   if (!_unitLabel) return;
-  Engine::Camera* camera = Engine::Camera::Main();
+  Engine::Camera* camera = Game::Aim::CameraManager::ViewCamera();
   if (!camera) return;
   const Engine::Transform* c = camera->GetTransform();
   const Engine::Vector3 toView = GetTransform()->Position() - c->Position();

@@ -305,6 +305,63 @@ def red(kind, oid, pos, yaw=180):
     return marker(oid, kind + " " + oid, kind, "Red", pos, yaw)
 
 
+def image(name, oid, sprite, place, color="#FFFFFF", active=True, rotation=None):
+    o = {"name": name, "components": [dict({"type": "Engine.RectTransform"}, **place),
+                                      comp("Engine.Image", Sprite=sprite, Color=color, RaycastTarget=False,
+                                           PreserveAspect=True)]}
+    if oid:
+        o["id"] = oid
+    if not active:
+        o["active"] = False
+    if rotation is not None:
+        o["rotation"] = [0, 0, rotation]
+    return o
+
+
+def anchored(anchor, pivot, pos, size):
+    return {"AnchorMin": anchor, "AnchorMax": anchor, "Pivot": pivot, "AnchoredPosition": pos, "SizeDelta": size}
+
+
+STRETCH = {"AnchorMin": [0, 0], "AnchorMax": [1, 1], "Pivot": [0.5, 0.5], "AnchoredPosition": [0, 0], "SizeDelta": [0, 0]}
+HINT = "#FFD23CFF"
+
+
+def tutorial_overlays(scene):
+    """The tutorial's overlays (all switched off until a lesson switches one on): the shoot hint and
+    the slider's highlight beside the aim controls, and the highlights of the arrow and dodge
+    buttons in a canvas laid out like the HUD's, so a lifted button keeps its place and size."""
+    for obj in scene["objects"]:
+        if obj.get("id") != "ui":
+            continue
+        safe = obj["children"][0]["children"][1]
+        assert safe["id"] == "aimSafe"
+        safe["children"].append({"id": "tut_shoot_overlay", "name": "Tutorial Shoot", "active": False, "components": [
+            dict({"type": "Engine.RectTransform"}, **STRETCH),
+            comp("UI.TutorialShoot", _shootButton=ref("shoot"), _tap=ref("shootHint"))]})
+        slider = {"id": "tut_slider_overlay", "name": "Tutorial Slider", "active": False, "components": [
+            dict({"type": "Engine.RectTransform"}, **anchored([0.5, 0], [0.5, 0], [0, 12], [560, 44])),
+            {"type": "Engine.Image", "Color": "#FFD23C70", "RaycastTarget": False, "Enabled": False},
+            comp("UI.TutorialSlider", _positionSlider=ref("slider"))], "children": [
+            image("Left Hint", None, "UI/Hud/IndicatorArrow", anchored([0, 0.5], [0.5, 0.5], [-34, 0], [52, 52]), HINT,
+                  rotation=90),
+            image("Right Hint", None, "UI/Hud/IndicatorArrow", anchored([1, 0.5], [0.5, 0.5], [34, 0], [52, 52]), HINT,
+                  rotation=-90)]}
+        safe["children"].append(slider)
+    hint = image("Tap Hint", "tut_tap_hint", "UI/Hud/IndicatorArrow", anchored([0.5, 0.5], [0.5, 0.5], [0, 0], [90, 90]),
+                 HINT, active=False, rotation=180)
+    def highlight(oid, name, tag):
+        return {"id": oid, "name": name, "active": False, "components": [
+            dict({"type": "Engine.RectTransform"}, **STRETCH),
+            comp("UI.TutorialButton", _buttonTag=tag, _tapHint=ref("tut_tap_hint"), _offset=[0, 130])]}
+    scene["objects"].append({"name": "Tutorial Canvas", "components": [
+        {"type": "Engine.RectTransform"}, {"type": "Engine.Canvas", "SortingOrder": 6},
+        {"type": "Engine.CanvasScaler", "ReferenceResolution": [1920, 1080], "MatchWidthOrHeight": 0.5}],
+        "children": [{"id": "tut_safe", "name": "Tutorial Safe Area", "components": [
+            dict({"type": "Engine.RectTransform"}, **STRETCH), comp("UI.MenuUIManager", _safeAreaParent=ref("tut_safe"))],
+            "children": [hint, highlight("tut_arrow_overlay", "Tutorial Arrow Button", "ArrowButton"),
+                         highlight("tut_dodge_overlay", "Tutorial Dodge Button", "DodgeButton")]}]})
+
+
 def levels():
     out = {}
     death = cond("fail_death", "PlayerDeathEndScenarioStateElement")
@@ -324,28 +381,40 @@ def levels():
         marker("trainer", "Trainer", "RangerTraining", "Blue", [6, 0, 14], 200),
         marker("dodge_dummy", "Dodge Dummy", "DummyTarget", "Red", [2, 6.0, -3]),
     ], [
-        # Everything a lesson asks for is in play from its start, so nothing can be broken early.
-        step("tut_look_hit", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_HitTargets", Blink=True,
-             _hitTargets=[{"Authorings": [ref("target_a")], "Kill": False, "Key": "Game_Objective_Targets"},
-                          {"Authorings": [ref("vase")], "Kill": True, "Key": "Game_Objective_VaseName"}]),
-        step("tut_look", "TutorialFlowElement", ObjectiveDescriptionKey="Game_Objective_HitTargets", _showPanel=True,
-             _infoKey="Tutorial_Info_Look", _subFlowElement=ref("tut_look_hit")),
-        step("tut_switch_hit", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_HitTargets",
-             _hitTargets=[{"Authorings": [ref("target_b")], "Kill": False, "Key": "Game_Objective_Targets"}]),
-        step("tut_switch", "TutorialFlowElement", ObjectiveDescriptionKey="Game_Objective_HitTargets", _showPanel=True,
-             _infoKey="Tutorial_Info_Switch", _subFlowElement=ref("tut_switch_hit")),
+        # Each lesson says what to do and points at its control; a lesson that waits for hits marks
+        # the targets that count and names them all in the objective line. The targets of later
+        # lessons are in play from the start: one broken early counts when its lesson begins.
+        step("tut_welcome", "TutorialFlowElement", _showPanel=True, _infoKey="Tutorial_Info_Welcome"),
+        step("tut_aim", "TutorialFlowElement", _showPanel=True, _infoKey="Tutorial_Info_Aim"),
+        step("tut_shoot_hit", "HitTargetFlowElement", Blink=True,
+             _hitTargets=[{"Authorings": [ref("target_a")], "Kill": False, "Key": "Game_Objective_TargetName"}]),
+        step("tut_shoot", "TutorialFlowElement", ObjectiveDescriptionKey="Game_Objective_HitMarkedTarget",
+             _showPanel=True, _infoKey="Tutorial_Info_Shoot", _showHelper=True, _helper=ref("tut_shoot_overlay"),
+             _subFlowElement=ref("tut_shoot_hit")),
+        step("tut_look_hit", "HitTargetFlowElement", Blink=True,
+             _hitTargets=[{"Authorings": [ref("target_b")], "Kill": False, "Key": "Game_Objective_TargetName"},
+                          {"Authorings": [ref("vase")], "Kill": True, "Key": "Game_Objective_VaseSingle"}]),
+        step("tut_look", "TutorialFlowElement", ObjectiveDescriptionKey="Game_Objective_TargetAndVase",
+             _showPanel=True, _infoKey="Tutorial_Info_Look", _subFlowElement=ref("tut_look_hit")),
+        step("tut_switch_do", "TutorialArrowSwitch"),
+        step("tut_switch", "TutorialFlowElement", ObjectiveDescriptionKey="Game_Objective_SwitchArrow",
+             _showPanel=True, _infoKey="Tutorial_Info_Switch", _showHelper=True, _helper=ref("tut_arrow_overlay"),
+             _subFlowElement=ref("tut_switch_do")),
         step("tut_dodge_on", "EnableDodgeFlowElement", Atomic=True, _dodgeState=True),
         step("tut_trainer", "AgentSetStateFlowElement", Atomic=True, _state=True, _authoring=ref("trainer")),
         step("tut_dodge_count", "TutorialDodgeCounter", ObjectiveDescriptionKey="Game_Objective_Dodge",
              _dodgeCount=2),
         step("tut_dodge", "TutorialFlowElement", ObjectiveDescriptionKey="Game_Objective_Dodge", _showPanel=True,
-             _infoKey="Tutorial_Info_Dodge", _subFlowElement=ref("tut_dodge_count")),
+             _infoKey="Tutorial_Info_Dodge", _showHelper=True, _helper=ref("tut_dodge_overlay"),
+             _subFlowElement=ref("tut_dodge_count")),
         step("tut_trainer_off", "AgentSetStateFlowElement", Atomic=True, _state=False, _authoring=ref("trainer")),
-        step("tut_slider_wait", "WaitFlowElement", _waitDuration=2),
-        step("tut_slider", "TutorialFlowElement", _showPanel=True, _infoKey="Tutorial_Info_Slider",
-             _subFlowElement=ref("tut_slider_wait")),
+        # A breath before the last lesson: the trainer's last arrows land first.
+        step("tut_rest", "WaitFlowElement", _waitDuration=1),
+        step("tut_slider", "TutorialFlowElement", ObjectiveDescriptionKey="Game_Objective_Slider", _showPanel=True,
+             _infoKey="Tutorial_Info_Slider", _showHelper=True, _helper=ref("tut_slider_overlay")),
+        step("tut_done", "TutorialFlowElement", _showPanel=True, _infoKey="Tutorial_Info_Complete"),
     ], [copy.deepcopy(death)],
-        subs=("tut_look_hit", "tut_switch_hit", "tut_dodge_count", "tut_slider_wait"))
+        subs=("tut_shoot_hit", "tut_look_hit", "tut_switch_do", "tut_dodge_count"), extra=tutorial_overlays)
 
     # 2: target practice - targets at growing distances, then a score to reach. An archery target
     # scores only its first hit, so the score step has two more vases to break: 60 can always be

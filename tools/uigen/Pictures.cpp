@@ -178,6 +178,17 @@ void Cross(Canvas& c) {
   c.Fill(shape, Parchment);
 }
 
+// Two upright bars: the pause sign.
+void PauseBars(Canvas& c) {
+  const float s = static_cast<float>(c.Width());
+  auto shape = [=](V2 p) {
+    return std::min(RoundedBox(p, {s * 0.36f, s * 0.5f}, {s * 0.1f, s * 0.3f}, s * 0.04f),
+                    RoundedBox(p, {s * 0.64f, s * 0.5f}, {s * 0.1f, s * 0.3f}, s * 0.04f));
+  };
+  c.Fill([&](V2 p) { return shape(p) - 3; }, Ink);
+  c.Fill(shape, Parchment);
+}
+
 void Check(Canvas& c) {
   const float s = static_cast<float>(c.Width());
   auto shape = [=](V2 p) {
@@ -319,6 +330,7 @@ void DrawLevelButton(Canvas& c) { LevelMedallion(c); }
 void DrawArrowIcon(Canvas& c, int kind) { ArrowIcon(c, kind); }
 void DrawChevron(Canvas& c, bool right) { Chevron(c, right); }
 void DrawCross(Canvas& c) { Cross(c); }
+void DrawPause(Canvas& c) { PauseBars(c); }
 void DrawCheck(Canvas& c) { Check(c); }
 void DrawGear(Canvas& c) { Gear(c); }
 void DrawPerson(Canvas& c) { Person(c); }

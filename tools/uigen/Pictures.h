@@ -14,6 +14,7 @@ void DrawLevelButton(Canvas& c);
 void DrawArrowIcon(Canvas& c, int kind); // 0 standard, 1 heavy, 2 fire
 void DrawChevron(Canvas& c, bool right);
 void DrawCross(Canvas& c);
+void DrawPause(Canvas& c);
 void DrawCheck(Canvas& c);
 void DrawGear(Canvas& c);
 void DrawPerson(Canvas& c);

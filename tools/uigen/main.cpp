@@ -69,6 +69,7 @@ std::vector<Picture> AllPictures() {
       {"UI/Icons/Close", 64, 64, DrawCross},
       {"UI/Icons/Check", 64, 64, DrawCheck},
       {"UI/Icons/Settings", 96, 96, DrawGear},
+      {"UI/Icons/Pause", 96, 96, DrawPause},
       {"UI/Icons/Characters", 96, 96, DrawPerson},
       {"UI/Icons/Exit", 96, 96, DrawDoor},
       {"UI/SliderBack", 64, 32, [](Canvas& c) { DrawSliderBar(c, "#2E1D12"); }},

@@ -1,8 +1,12 @@
 #include "game/scenario/flow/HitTargetFlowElement.h"
 
 #include "game/combat/DestructibleModel.h"
+#include "game/combat/HumanModel.h"
+#include "game/core/GameCore.h"
 #include "game/core/LevelDataErrors.h"
+#include "game/core/MessageBus.h"
 #include "game/core/ModelAuthoring.h"
+#include "game/scenario/FlowEvents.h"
 #include "game/services/LocalizationManager.h"
 #include "game/views/DestructibleView.h"
 
@@ -29,6 +33,7 @@ void HitTargetFlowElement::OnCreated() {
             if (!target) return;
             Engine::Ref<Views::DestructibleView> view(target->DestructibleView());
             _views.push_back(view);
+            _counted.push_back({g, i, target});
             target->OnHealthChanged
                 .Subscribe([this, g, i, view](const float& health) {
                   if (_hitTargets[g].Kill && health > 0.0f) return;
@@ -51,6 +56,7 @@ void HitTargetFlowElement::OnCreated() {
 
 void HitTargetFlowElement::OnDestroy() {
   ScenarioFlowElement::OnDestroy();
+  _otherHits.Dispose();
   if (!_languageHandler) return;
   if (LocalizationManager* localization = _localization.Get())
     localization->OnLanguageChanged.Remove(*_languageHandler);
@@ -71,6 +77,42 @@ void HitTargetFlowElement::Play() {
     view->SetIndicatorState(true);
     if (Blink) view->Blink(6.0f);
   }
+  WatchOtherTargets();
+  // A target to destroy that is already destroyed (broken during an earlier step) is done: the
+  // step could never be finished otherwise.
+  for (const Counted& c : _counted) {
+    auto model = c.Model.lock();
+    if (!model || !_hitTargets[c.Group].Kill || model->Health() > 0.0f) continue;
+    if (Views::DestructibleView* view = model->DestructibleView()) {
+      view->SetIndicatorState(false);
+      view->Blink(0.0f);
+    }
+    TargetHit(c.Group, c.Index);
+  }
+}
+
+void HitTargetFlowElement::WatchOtherTargets() {
+  _otherHits.Clear();
+  Core::GameCore* core = Core::GameCore::Instance();
+  if (!core) return;
+  for (const auto& entry : core->ModelRegistry()) {
+    auto model = std::dynamic_pointer_cast<Models::DestructibleModel>(entry);
+    // Soldiers are fought whatever the step counts; only the level's other targets get the line.
+    if (!model || std::dynamic_pointer_cast<Models::HumanModel>(model)) continue;
+    bool counted = false;
+    for (const Counted& c : _counted) counted = counted || c.Model.lock() == model;
+    if (counted) continue;
+    std::weak_ptr<Models::DestructibleModel> weak = model;
+    auto last = std::make_shared<float>(model->Health());
+    model->OnHealthChanged
+        .Subscribe([this, last](const float& health) {
+          const bool hurt = health < *last;
+          *last = health;
+          if (!_isPlaying || !hurt) return;
+          Core::MessageBus::Publish(ObjectiveNoticeEvent("Game_Objective_NotCounting"));
+        })
+        .AddTo(_otherHits);
+  }
 }
 
 void HitTargetFlowElement::TargetHit(size_t g, size_t index) {
@@ -81,7 +123,11 @@ void HitTargetFlowElement::TargetHit(size_t g, size_t index) {
     ++group._counter;
     if (group._counter == static_cast<int>(group.Authorings.size())) {
       ++_groupCounter;
-      if (_groupCounter == static_cast<int>(_hitTargets.size())) Complete();
+      if (_groupCounter == static_cast<int>(_hitTargets.size())) {
+        _isPlaying = false;
+        _otherHits.Clear();
+        Complete();
+      }
     }
   }
   RefreshText();

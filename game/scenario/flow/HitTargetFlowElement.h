@@ -15,6 +15,9 @@ class ModelAuthoring;
 namespace Views {
 class DestructibleView;
 }
+namespace Models {
+class DestructibleModel;
+}
 namespace Utils::Localization {
 class LocalizationManager;
 }
@@ -49,6 +52,17 @@ protected:
 private:
   std::string GroupLine(const HitTarget& group) const;
 
+  // A hit on a target of the level that this step does not count gives the player a short line
+  // saying so (ObjectiveNoticeEvent), instead of silence.
+  void WatchOtherTargets();
+
+  struct Counted {
+    size_t Group = 0;
+    size_t Index = 0;
+    std::weak_ptr<Models::DestructibleModel> Model;
+  };
+  std::vector<Counted> _counted;
+  Engine::CompositeDisposable _otherHits;
   int _groupCounter = 0;
   bool _isPlaying = false;
   std::vector<Engine::Ref<Views::DestructibleView>> _views;

@@ -4,6 +4,8 @@
 #include "game/core/LevelDataErrors.h"
 #include "game/core/MessageBus.h"
 #include "game/scenario/FlowEvents.h"
+#include "game/scenario/ScenarioEvents.h"
+#include "game/scenario/flow/HitTargetFlowElement.h"
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
@@ -33,21 +35,15 @@ void TutorialFlowElement::Play() {
   }
   _playing = true;
   _isActive = true;
-  if (ScenarioFlowElement* sub = _subFlowElement.Get()) {
-    _subFlowActive = true;
-    sub->Play();
-    // Attached after Play: a sub-step that completes inside its own Play is not noticed.
-    sub->OnComplete
-        .Subscribe([this] {
-          _subFlowActive = false;
-          Pass();
-        })
-        .AddTo(_subscriptions);
-  } else {
-    _subFlowActive = false;
-  }
   Core::MessageBus::OnEvent<TutorialPassEvent>()
       .Subscribe([this](const TutorialPassEvent&) { Pass(); })
+      .AddTo(_subscriptions);
+  // The level's end closes the lesson's overlay with it: nothing of the tutorial stays under the
+  // end panel.
+  Core::MessageBus::OnEvent<ScenarioFinishedEvent>()
+      .Subscribe([this](const ScenarioFinishedEvent&) {
+        if (_showHelper && _helper) _helper->SetActive(false);
+      })
       .AddTo(_subscriptions);
   if (_showPanel) {
     Core::MessageBus::Publish(InfoEvent(_infoKey));
@@ -55,6 +51,25 @@ void TutorialFlowElement::Play() {
       audio->Play2DAudio(Audio::ClipType::Paper, 1.0f);
   }
   if (_showHelper && _helper) _helper->SetActive(true);
+  if (ScenarioFlowElement* sub = _subFlowElement.Get()) {
+    _subFlowActive = true;
+    // Attached before Play, so a sub-step that is already done when it starts (a vase broken
+    // during an earlier lesson) completes this lesson too.
+    sub->OnComplete
+        .Subscribe([this] {
+          _subFlowActive = false;
+          Pass();
+        })
+        .AddTo(_subscriptions);
+    // A counting sub-step's progress ("Dodge the arrows 1/2") shows in the objective line; a hit
+    // step's own list of groups does not, the lesson's line already names them all.
+    if (!dynamic_cast<HitTargetFlowElement*>(sub))
+      sub->SubObjectives.Subscribe([this](const std::string& progress) { SubObjectives.Value(progress); })
+          .AddTo(_subscriptions);
+    sub->Play();
+  } else {
+    _subFlowActive = false;
+  }
   _playing = false;
 }
 

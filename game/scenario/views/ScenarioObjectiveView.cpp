@@ -1,6 +1,7 @@
 #include "game/scenario/views/ScenarioObjectiveView.h"
 
 #include "game/core/MessageBus.h"
+#include "game/scenario/FlowEvents.h"
 #include "game/scenario/ScenarioEvents.h"
 #include "game/scenario/flow/ScenarioFlowElement.h"
 #include "game/services/LocalizationManager.h"
@@ -8,6 +9,7 @@
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/rx/Scheduler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -21,6 +23,25 @@ void ScenarioObjectiveView::Awake() {
   Core::MessageBus::OnEvent<ScenarioFinishedEvent>()
       .Subscribe([this](const ScenarioFinishedEvent&) { OnLevelWon(); })
       .AddTo(_subscriptions);
+  Core::MessageBus::OnEvent<ObjectiveNoticeEvent>()
+      .Subscribe([this](const ObjectiveNoticeEvent& e) { ShowNotice(e.NoticeKey); })
+      .AddTo(_subscriptions);
+}
+
+void ScenarioObjectiveView::ShowNotice(const std::string& key) {
+  Engine::Text* text = _objectiveText.Get();
+  LocalizationManager* localization = LocalizationManager::Instance();
+  if (!text || !localization) return;
+  if (!_noticeShown) _covered = text->GetText();
+  _noticeShown = true;
+  text->SetText(localization->GetString(key));
+  SetPanelActive(true);
+  _notice.Dispose();
+  _notice = Engine::Scheduler::Main().Timer(NoticeSeconds, [this] {
+    _noticeShown = false;
+    if (Engine::Text* shown = _objectiveText.Get()) shown->SetText(_covered);
+    SetPanelActive(!_covered.empty());
+  });
 }
 
 void ScenarioObjectiveView::OnLevelWon() {
@@ -49,6 +70,10 @@ void ScenarioObjectiveView::Bind(FlowElements::ScenarioFlowElement* step) {
   step->SubObjectives
       .Subscribe([this](const std::string& progress) {
         if (progress.empty()) return;
+        if (_noticeShown) {
+          _covered = progress;
+          return;
+        }
         if (Engine::Text* text = _objectiveText.Get()) text->SetText(progress);
         SetPanelActive(true);
       })
@@ -68,12 +93,17 @@ void ScenarioObjectiveView::Refresh() {
   LocalizationManager* localization = LocalizationManager::Instance();
   const std::string line =
       localization ? localization->GetString(step->ObjectiveDescriptionKey) : std::string();
+  if (_noticeShown) {
+    _covered = line;
+    return;
+  }
   text->SetText(line);
   SetPanelActive(!line.empty());
 }
 
 void ScenarioObjectiveView::OnDestroy() {
   _subscriptions.Dispose();
+  _notice.Dispose();
   if (!_languageHandler) return;
   // The manager may already be gone when the application quits.
   if (LocalizationManager* localization = _localization.Get())

@@ -8,6 +8,7 @@
 #include "engine/rx/Disposable.h"
 
 #include <optional>
+#include <string>
 
 namespace Engine {
 class Text;
@@ -26,6 +27,8 @@ class ScenarioFlowElement;
 
 class ScenarioObjectiveView : public Engine::Behaviour {
 public:
+  static constexpr float NoticeSeconds = 2.0f;
+
   // Called by the runner after each step's Play.
   void Bind(FlowElements::ScenarioFlowElement* step);
   // Puts the bound step's localized description back into the line.
@@ -43,6 +46,8 @@ public:
 private:
   void SetPanelActive(bool active) const;
   void OnLevelWon();
+  // Shows the localized text of key in the line for NoticeSeconds, then what was there before.
+  void ShowNotice(const std::string& key);
 
   Engine::Ref<FlowElements::ScenarioFlowElement> _objective;
   std::optional<Utils::CallbackList::Handle> _languageHandler;
@@ -50,6 +55,11 @@ private:
   // Progress subscriptions of earlier steps are kept: an earlier step that reports later still
   // writes into the line.
   Engine::CompositeDisposable _subscriptions;
+  Engine::Disposable _notice;
+  // The line a notice covers, put back when the notice ends; a step's progress that arrives
+  // meanwhile replaces it.
+  std::string _covered;
+  bool _noticeShown = false;
 };
 
 } // namespace Game::Scenario

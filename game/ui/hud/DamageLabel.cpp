@@ -1,7 +1,10 @@
 #include "game/ui/hud/DamageLabel.h"
 
+#include "engine/ui/RectTransformUtility.h"
+#include "game/aiming/CameraManager.h"
 #include "game/services/CompositeFormat.h"
 #include "game/ui/hud/UIManager.h"
+#include <algorithm>
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
@@ -57,11 +60,16 @@ void DamageLabel::LateUpdate() {
 void DamageLabel::Place() {
   if (!_rect) _rect = GetComponent<Engine::RectTransform>();
   UIManager* manager = UIManager::Instance();
-  if (_rect && manager)
-    _rect->SetAnchoredPosition(manager->WorldToCanvasSpace(_spawnPoint) +
-                               Engine::Vector2(0.0f, _damageMoveAmount));
+  if (_rect && manager) {
+    Engine::Vector2 at = manager->WorldToCanvasSpace(_spawnPoint) + Engine::Vector2(0.0f, _damageMoveAmount);
+    // Never up among the top bar's health and score figures: a number there reads as theirs.
+    Engine::Vector2 safeMin, safeMax;
+    Engine::RectTransformUtility::SafeAreaAnchors(safeMin, safeMax);
+    at.y = std::min(at.y, manager->CanvasSize().y * safeMax.y - TopBarClearance);
+    _rect->SetAnchoredPosition(at);
+  }
   // A hit behind the camera would be mirrored onto the screen: such a number is not shown.
-  if (Engine::Camera* camera = Engine::Camera::Main()) {
+  if (Engine::Camera* camera = Game::Aim::CameraManager::ViewCamera()) {
     const Engine::Transform* c = camera->GetTransform();
     if (glm::dot(_behindPoint - c->Position(), c->Forward()) < 0.0f) {
       _playing = false;

@@ -25,6 +25,9 @@ public:
   // Height above the hit point of the point that decides whether the number is behind the camera.
   static constexpr float Offset = 3.0f;
   static constexpr float RiseAmount = 50.0f;
+  // Canvas units below the safe area's top edge that a number keeps clear of: the top bar (120)
+  // and half a number's height.
+  static constexpr float TopBarClearance = 160.0f;
 
   // Designer values.
   Engine::Ref<Engine::Text> _damageText;

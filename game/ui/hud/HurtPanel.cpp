@@ -40,7 +40,8 @@ void HurtPanel::Flash() {
 }
 
 void HurtPanel::Step() {
-  _progress += _duration > 0.0f ? Engine::Time::DeltaTime() / _duration : 1.0f;
+  // Unscaled: a flash caught by the end panel (which stops game time) still fades out.
+  _progress += _duration > 0.0f ? Engine::Time::UnscaledDeltaTime() / _duration : 1.0f;
   if (_hurtImage)
     _hurtImage->SetColor(Engine::Color::Lerp(Engine::Color::Clear(), _targetColor, Strength(_progress)));
   if (_progress >= 1.0f) {

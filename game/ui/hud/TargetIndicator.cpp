@@ -1,5 +1,6 @@
 #include "game/ui/hud/TargetIndicator.h"
 
+#include "game/aiming/CameraManager.h"
 #include "game/ui/hud/UIManager.h"
 
 #include "engine/assets/Reflect.h"
@@ -62,7 +63,7 @@ void TargetIndicator::ShowImages(bool indicator, bool warning) {
 }
 
 void TargetIndicator::LateUpdate() {
-  Engine::Camera* camera = Engine::Camera::Main();
+  Engine::Camera* camera = Game::Aim::CameraManager::ViewCamera();
   // A target back in its pool (or gone) is not pointed at.
   if (!camera || !_trackedTransform || !_trackedTransform->GetGameObject()->ActiveInHierarchy()) {
     ShowImages(false, false);

@@ -1,12 +1,17 @@
 #include "game/ui/hud/TutorialInfoPanel.h"
 
+#include "game/aiming/ControllerManager.h"
 #include "game/core/MessageBus.h"
 #include "game/scenario/FlowEvents.h"
+#include "game/scenario/Scenario.h"
+#include "game/scenario/ScenarioEvents.h"
 #include "game/services/LocalizationManager.h"
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/rx/Scheduler.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -40,7 +45,46 @@ void TutorialInfoPanel::Awake() {
       [self](const Game::Scenario::InfoEvent& e) {
         if (self) self->ShowInfo(e.InfoKey);
       });
+  // The level's end closes the box: its continue button must not stay live under the end panel.
+  _finished = Game::Core::MessageBus::OnEvent<Game::Scenario::ScenarioFinishedEvent>().Subscribe(
+      [self](const Game::Scenario::ScenarioFinishedEvent&) {
+        if (self) self->Close();
+      });
   GetGameObject()->SetActive(false);
+}
+
+std::string TutorialInfoPanel::TextKey(const std::string& key) {
+  auto* manager = Engine::FindObjectOfType<Game::Aim::ControllerManager>();
+  if (!manager || !manager->DesktopSteers()) return key;
+  auto* localization = Utils::Localization::LocalizationManager::Instance();
+  const Utils::Localization::Language* language = localization ? localization->CurrentLanguage() : nullptr;
+  const std::string desktopKey = key + "_Desktop";
+  return language && language->Words.count(desktopKey) ? desktopKey : key;
+}
+
+void TutorialInfoPanel::Close() {
+  _typing.Dispose();
+  _textQueue.clear();
+  GetGameObject()->SetActive(false);
+}
+
+void TutorialInfoPanel::Update() {
+  // The first finger on the screen hands the view to the touch controls: the text that spoke of
+  // the mouse and keys is shown again in its touch form, whole.
+  if (!_infoKey.empty() && TextKey(_infoKey) != _shownKey) {
+    _typing.Dispose();
+    _textQueue.clear();
+    _shownKey = TextKey(_infoKey);
+    auto* localization = Utils::Localization::LocalizationManager::Instance();
+    if (Text) Text->SetText(localization ? localization->GetString(_shownKey) : _shownKey);
+  }
+  if (Engine::Input::GetKeyDown(Engine::KeyCode::Return) ||
+      Engine::Input::GetKeyDown(Engine::KeyCode::KeypadEnter))
+    PassInfo();
+  // A level lost (or left) while the box is open: nothing of the tutorial stays over the end panel.
+  if (auto* scenario = _scenario.Get();
+      scenario && scenario->ScenarioState != Game::Scenario::ScenarioState::InProgress)
+    Close();
 }
 
 void TutorialInfoPanel::ShowInfo(const std::string& key) {
@@ -51,7 +95,10 @@ void TutorialInfoPanel::ShowInfo(const std::string& key) {
   if (Text) Text->SetText("");
   _textQueue.clear();
   auto* localization = Utils::Localization::LocalizationManager::Instance();
-  QueueCharacters(localization ? localization->GetString(key) : key, _textQueue);
+  _infoKey = key;
+  _shownKey = TextKey(key);
+  if (!_scenario) _scenario = Engine::FindObjectOfType<Game::Scenario::Scenario>();
+  QueueCharacters(localization ? localization->GetString(_shownKey) : _shownKey, _textQueue);
   if (_textQueue.empty()) {
     PassInfo();
     return;
@@ -88,6 +135,7 @@ void TutorialInfoPanel::PassInfo() {
 void TutorialInfoPanel::OnDestroy() {
   _typing.Dispose();
   _info.Dispose();
+  _finished.Dispose();
 }
 
 } // namespace UI

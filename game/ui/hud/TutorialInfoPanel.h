@@ -15,6 +15,10 @@ class Button;
 class Text;
 } // namespace Engine
 
+namespace Game::Scenario {
+class Scenario;
+}
+
 namespace UI {
 
 class TutorialInfoPanel : public Engine::Behaviour {
@@ -31,15 +35,27 @@ public:
 
   void ShowInfo(const std::string& key);
   void PassInfo();
+  // The key whose text the box shows: the desktop form (key + "_Desktop") while the mouse and
+  // keys steer and the string table has one, else key itself.
+  static std::string TextKey(const std::string& key);
+  const std::string& ShownKey() const { return _shownKey; }
 
   bool IsTyping() const { return !_typing.IsDisposed(); }
   size_t Pending() const { return _textQueue.size(); }
 
   void Awake() override;
+  // Enter passes the box too: with the mouse steering the view, a click shoots.
+  void Update() override;
   void OnDestroy() override;
 
 private:
   void TypeNext();
+  void Close();
+
+  std::string _infoKey;
+  std::string _shownKey;
+  Engine::Ref<Game::Scenario::Scenario> _scenario;
+  Engine::Disposable _finished;
 
   // Whole UTF-8 characters still to be typed.
   std::deque<std::string> _textQueue;

@@ -66,14 +66,23 @@ void TutorialButton::OnEnable() {
 
 void TutorialButton::Click() {
   PublishPass();
+  Restore();
+  GetGameObject()->SetActive(false);
+}
+
+void TutorialButton::OnDisable() { Restore(); }
+
+void TutorialButton::Restore() {
   if (_hint) Engine::Destroy(_hint.Get());
   _hint = nullptr;
-  GetGameObject()->SetActive(false);
   if (_overlay) _overlay->SetActive(false);
+  if (!_listener) return;
   if (Engine::Button* button = _button.Get()) {
     Engine::Transform* t = button->GetTransform();
-    t->SetParent(_buttonParent.Get(), true);
-    if (_buttonParentIndex >= 0) t->SetSiblingIndex(_buttonParentIndex);
+    if (_buttonParent) {
+      t->SetParent(_buttonParent.Get(), true);
+      if (_buttonParentIndex >= 0) t->SetSiblingIndex(_buttonParentIndex);
+    }
     button->OnClick.RemoveListener(_listener);
   }
   _listener = 0;
@@ -94,7 +103,16 @@ void TutorialShoot::OnEnable() {
     _tapListener = overlay->OnClick.AddListener([self] {
       if (self) self->OverlayTap();
     });
+  } else if (!_aim) {
+    OverlayTap();
+  } else if (_tap) {
+    _tap->SetActive(true);
   }
+}
+
+void TutorialShoot::OnDisable() {
+  ReturnButton(false);
+  if (_tap) _tap->SetActive(false);
 }
 
 void TutorialShoot::OverlayTap() {

@@ -41,8 +41,13 @@ public:
   Engine::GameObject* TapHint() const { return _hint.Get(); }
 
   void OnEnable() override;
+  // Switched off without a press (the lesson was passed another way, the level ended): the button
+  // goes home and the hint goes away all the same.
+  void OnDisable() override;
 
 private:
+  void Restore();
+
   Engine::Ref<Engine::GameObject> _hint;
   Engine::Ref<Engine::Transform> _buttonParent;
   int _buttonParentIndex = -1;
@@ -61,11 +66,14 @@ public:
 
   // The player shot.
   void Pass();
-  // A tap on the overlay: the first shows the shoot button, a second closes the overlay.
+  // A tap on the overlay: the first shows the shoot button, a second closes the overlay. An overlay
+  // that is no button of its own (a hint beside the shoot button that must not block the view)
+  // shows the shoot button and its hint as soon as it is switched on.
   void OverlayTap();
   bool FirstTapDone() const { return _aim; }
 
   void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
 private:

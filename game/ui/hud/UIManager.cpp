@@ -1,6 +1,7 @@
 #include "game/ui/hud/UIManager.h"
 
 #include "game/aiming/AimController.h"
+#include "game/aiming/CameraManager.h"
 #include "game/core/MessageBus.h"
 #include "game/scenario/FlowEvents.h"
 #include "game/views/HudHooks.h"
@@ -62,7 +63,7 @@ Engine::Vector2 UIManager::CanvasSize() const {
 }
 
 Engine::Vector2 UIManager::WorldToCanvasSpace(const Engine::Vector3& pos) const {
-  Engine::Camera* camera = Engine::Camera::Main();
+  Engine::Camera* camera = Game::Aim::CameraManager::ViewCamera();
   if (!camera) return {0.0f, 0.0f};
   const Engine::Vector3 screen = camera->WorldToScreenPoint(pos);
   const Engine::Vector2 canvas = CanvasSize();

@@ -103,7 +103,8 @@ void UnitLabel::SetColorScheme(Models::Side side) {
   if (_damageLabel) _damageLabel->SetColorScheme(side);
   const Engine::Color color = side == Models::Side::Blue ? Engine::Color::Blue() : Engine::Color::Red();
   if (_healthFill) _healthFill->SetColor(color);
-  if (_healthText) _healthText->SetColor(color);
+  // The number sits on the bar: it keeps its own light colour and outline, or it would vanish
+  // into a bar of the same colour.
 }
 
 void UnitLabel::SetIndicatorVisibility(bool state) {

@@ -4,6 +4,7 @@
 
 #include "game/aiming/DesktopController.h"
 #include "game/aiming/SwipeController.h"
+#include "game/aiming/TrajectoryVisualizer.h"
 
 #include "game/combat/ArrowModel.h"
 #include "game/combat/ArrowSwitcherView.h"
@@ -21,6 +22,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 
@@ -291,6 +293,69 @@ TEST_F(ShotPathTest, TheWheelQEAndTheNumberKeysTurnTheArrowSwitcher) {
   }
   // A change of arrow interrupts the draw.
   EXPECT_FALSE(Aim->IsAiming);
+}
+
+// The preview and the real flight agree for every arrow kind: the heavy arrow's launch speed is
+// the impulse over its mass, and the preview draws with that speed.
+TEST_F(ShotPathTest, AHeavyArrowStrikesTheWallWhereItsPreviewEnds) {
+  Layout layout;
+  layout.Switcher = true;
+  layout.WallZ = 20.0f;
+  layout.WallHeight = 12.0f;
+  Load(layout);
+  Count();
+  auto* switcher = Engine::FindObjectOfType<Views::ArrowSwitcherView>();
+  ASSERT_NE(switcher, nullptr);
+  for (int i = 0; i < 3 && Player()->CurrentArrow.Value()->Name != "HeavyArrow"; ++i) switcher->Switch();
+  ASSERT_EQ(Player()->CurrentArrow.Value()->Name, "HeavyArrow");
+  EXPECT_NEAR(Bow()->LaunchSpeed(), Bow()->_force / 1.6f, 1e-4f);
+  // A still hand: the preview drawn at full draw is the path of the shot that follows.
+  auto* breathe = PlayerCamera()->GetGameObject()->GetComponent<ViewHelpers::Breathe>();
+  ASSERT_NE(breathe, nullptr);
+  breathe->MaxAmplitude = breathe->MinAmplitude = 0.0f;
+  Face(Vector3(0.0f, 6.5f, 20.0f));
+  WaitForFullDraw();
+  Aim->OnShootButton();
+  StepPhysics(1);
+  ASSERT_EQ(Launched.size(), 1u);
+  auto arrow = Core()->ResolveModel<Models::ArrowModel>(Launched[0]);
+  ASSERT_NE(arrow, nullptr);
+  auto* body = Launched[0]->GetGameObject()->GetComponent<Engine::Rigidbody>();
+  // The launch, read back from the first physics step: drag, then gravity, then the move.
+  const float dt = Engine::Time::FixedDeltaTime();
+  const Vector3 launchVelocity =
+      (body->Velocity - Engine::Physics::Gravity() * dt) / (1.0f - body->Drag * dt);
+  const Vector3 launchPoint = Launched[0]->GetTransform()->Position() - body->Velocity * dt;
+  // The arrow really leaves at the speed the bow's preview assumes.
+  EXPECT_NEAR(glm::length(launchVelocity), Bow()->LaunchSpeed(), 0.05f);
+  EXPECT_EQ(body->Drag, Bow()->LaunchDrag());
+  // Where the arrow struck: its last position in flight carried on to the wall's face.
+  Vector3 last = Launched[0]->GetTransform()->Position(), velocity = body->Velocity;
+  for (int i = 0; i < 200 && !arrow->IsHit(); ++i) {
+    last = Launched[0]->GetTransform()->Position();
+    velocity = body->Velocity;
+    StepPhysics(1);
+  }
+  ASSERT_TRUE(arrow->IsHit());
+  ASSERT_GT(velocity.z, 0.0f);
+  const float face = layout.WallZ - 0.25f;
+  const Vector3 struck = last + velocity * ((face - last.z) / velocity.z);
+  // The arrow leaves the range first, so the preview's rays meet only the wall.
+  arrow->Release();
+  StepPhysics(1);
+  // The preview of exactly that launch, with the bow's speed and drag.
+  auto* preview = Engine::FindObjectOfType<Game::Aim::TrajectoryVisualizer>();
+  ASSERT_NE(preview, nullptr);
+  preview->DrawTrajectory(Bow()->LaunchSpeed(), launchPoint, glm::normalize(launchVelocity),
+                          Bow()->LaunchDrag(), true);
+  const auto points = preview->Positions();
+  int onWall = -1;
+  for (int i = 0; i < preview->DrawnLength() && onWall < 0; ++i)
+    if (points[i].z >= face - 1e-2f) onWall = i;
+  ASSERT_GE(onWall, 0);
+  const Vector3 shown = points[onWall];
+  EXPECT_LT(glm::distance(struck, shown), 0.2f)
+      << "preview " << shown.x << "," << shown.y << " arrow " << struck.x << "," << struck.y;
 }
 
 } // namespace

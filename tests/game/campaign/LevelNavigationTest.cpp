@@ -92,8 +92,8 @@ TEST_P(LevelNavigationTest, TheMeshCoversEverySpawnDoorAndWaypointAndLeadsToTheT
   std::ifstream file(std::string(assets ? assets : "assets") + "/scenes/" + level + ".json");
   ASSERT_TRUE(file) << level;
   const json scene = json::parse(file);
+  // Level 2 (targets and vases only) has nothing that walks; it must still load with its mesh.
   const std::vector<Place> places = Places(scene);
-  ASSERT_FALSE(places.empty()) << level << " has no soldier, spawn point, door or waypoint";
 
   ASSERT_NE(LoadScene(level), nullptr) << level;
   StepFrames(1, 0.02);

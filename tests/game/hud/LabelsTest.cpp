@@ -59,8 +59,8 @@ TEST_F(LabelsTest, TheBarHasOneSegmentPer50HealthAndAShortLastSegment) {
     int Copies;
     int Padding;
   };
-  // The label is 120 units wide: 125 health is 2.5 segments, the last one half as wide (-24).
-  for (const Case& c : {Case{100.0f, 1, 0}, Case{125.0f, 2, -24}, Case{50.0f, 0, 0}, Case{300.0f, 5, 0},
+  // The label is 160 units wide: 125 health is 2.5 segments, the last one half as wide (-32).
+  for (const Case& c : {Case{100.0f, 1, 0}, Case{125.0f, 2, -32}, Case{50.0f, 0, 0}, Case{300.0f, 5, 0},
                         Case{1000.0f, 0, 0}, Case{2500.0f, 0, 0}}) {
     UI::UnitLabel* label = NewLabel(Unit({0.0f, 0.0f, 10.0f})->GetTransform(), c.MaxHealth, true);
     ASSERT_NE(label, nullptr);
@@ -71,12 +71,14 @@ TEST_F(LabelsTest, TheBarHasOneSegmentPer50HealthAndAShortLastSegment) {
 
 TEST_F(LabelsTest, LabelColoursTellTheBlueSideFromTheRest) {
   UI::UnitLabel* label = NewLabel(Unit({0.0f, 0.0f, 10.0f})->GetTransform(), 100.0f, true);
+  // The health number sits on the bar and keeps its own colour, readable on either side's bar.
+  const Engine::Color number = label->_healthText->GetColor();
   for (auto [side, colour] : {std::pair{Models::Side::Blue, Engine::Color::Blue()},
                               std::pair{Models::Side::Red, Engine::Color::Red()},
                               std::pair{Models::Side::Neutral, Engine::Color::Red()}}) {
     label->SetColorScheme(side);
     EXPECT_EQ(label->_healthFill->GetColor(), colour);
-    EXPECT_EQ(label->_healthText->GetColor(), colour);
+    EXPECT_EQ(label->_healthText->GetColor(), number);
     EXPECT_EQ(label->Damage()->_damageText->OutlineColor, colour);
   }
 }

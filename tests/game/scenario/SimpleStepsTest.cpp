@@ -321,7 +321,9 @@ TEST_F(SimpleStepsTest, ATutorialStepWithASubStepIgnoresPassesUntilTheSubStepCom
 
 // The tutorial step listens to its sub-step only after playing it, so one that completes inside its
 // own Play goes unnoticed: the tutorial step waits, and passes ignore it.
-TEST_F(SimpleStepsTest, ASubStepThatCompletesInsideItsPlayIsNotNoticed) {
+// A lesson whose sub-step is already done when it starts (a vase broken during an earlier lesson)
+// is done too: the lesson listens before the sub-step plays.
+TEST_F(SimpleStepsTest, ASubStepThatCompletesInsideItsPlayCompletesTheLesson) {
   for (const std::string& sub :
        {Obj("sub", "Game.Scenario.FlowElements.EnableDodgeFlowElement", R"("_dodgeState": true)"),
         Obj("sub", "Game.Scenario.FlowElements.EventPublisherFlowElement",
@@ -334,11 +336,12 @@ TEST_F(SimpleStepsTest, ASubStepThatCompletesInsideItsPlayIsNotNoticed) {
     Prepare<FE::ScenarioFlowElement>("sub");
     step->Play();
     EXPECT_EQ(Completions["sub"], 1) << sub;
-    EXPECT_EQ(Completions["tutorial"], 0) << sub;
-    EXPECT_TRUE(step->SubFlowActive()) << sub;
+    EXPECT_EQ(Completions["tutorial"], 1) << sub;
+    EXPECT_FALSE(step->SubFlowActive()) << sub;
+    // Done once: a later pass changes nothing.
     Game::Core::MessageBus::Publish(Game::Scenario::TutorialPassEvent());
     StepFrames(5);
-    EXPECT_EQ(Completions["tutorial"], 0) << sub;
+    EXPECT_EQ(Completions["tutorial"], 1) << sub;
   }
 }
 

@@ -199,7 +199,7 @@ TEST_F(MainMenuTest, SelectingACharacterReplacesTheOtherAndDeselectingRestoresTh
   Tap("Character character_2/Select Button");
   ASSERT_NE(Data().Profile->SelectedCharacter, nullptr);
   EXPECT_EQ(Data().Profile->SelectedCharacter->ID, "character_2");
-  EXPECT_EQ(Data().Profile->SelectedCharacter->MaxHealth, 200);
+  EXPECT_EQ(Data().Profile->SelectedCharacter->MaxHealth, 400);
   EXPECT_EQ(entries[0]->SelectText()->GetText(), "Select");
   EXPECT_EQ(entries[1]->SelectText()->GetText(), "Deselect");
   EXPECT_TRUE(UI::MainMenu::CharacterCatalogue::Instance()->IsSelected("character_2"));
