@@ -181,14 +181,17 @@ void Look(Tester& t) {
       }
       label = nullptr;
       if (EndsWith(wi.Path, "Crosshair Frame/Crosshair")) s.Crosshair = {wi.CenterX(), wi.CenterY()};
-      if (EndsWith(wi.Path, "Aim View/Shoot Button") && pressable) s.Shoot = &wi;
+      if (wi.Name == "Shoot Button" && Contains(wi.Path, "Aim View/") && pressable) s.Shoot = &wi;
       if (EndsWith(wi.Path, "Shoot Button/Draw") && wi.Fill >= 0.0f) s.Ring = wi.Visible ? wi.Fill : 0.0f;
       if (wi.Name == "Arrow Button" && pressable) s.ArrowButton = &wi;
       if (EndsWith(wi.Path, "Heading Slider/Handle Area/Handle")) s.Handle = wi.CenterX();
       if (wi.Name == "Continue" && pressable) s.Continue = &wi;
       if (wi.Name == "Skip Button" && pressable && wi.Visible) s.Skip = &wi;
       if (pressable && Contains(wi.Path, "/End Game/") && !s.EndButton) s.EndButton = &wi;
-      if (wi.Visible && (Contains(wi.Name, "Hint") || Contains(wi.Name, "Tap")) && !s.Hint) s.Hint = &wi;
+      // A hint on the shoot button points at the button to hold, not at something to tap.
+      if (wi.Visible && (Contains(wi.Name, "Hint") || Contains(wi.Name, "Tap")) && !s.Hint &&
+          !Contains(wi.Path, "Shoot Button/"))
+        s.Hint = &wi;
       if (EndsWith(wi.Path, "Target Indicator/Arrow") && wi.Visible)
         s.Indicators.push_back({wi.CenterX(), wi.CenterY()});
       if (wi.Name == "Objective Text" && wi.HasText) s.Objective = wi.Text;
