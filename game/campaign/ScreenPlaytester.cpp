@@ -191,9 +191,9 @@ void Look(Tester& t) {
       if (pressable && wi.Visible && wi.Path.rfind("Tutorial Canvas/", 0) == 0 && !s.Lifted) s.Lifted = &wi;
       if (wi.Name == "Skip Button" && pressable && wi.Visible) s.Skip = &wi;
       if (pressable && Contains(wi.Path, "/End Game/") && !s.EndButton) s.EndButton = &wi;
-      // A hint drawn on the shoot button points at the button: the shot is the answer, not a tap on it.
-      if (wi.Visible && (Contains(wi.Name, "Hint") || Contains(wi.Name, "Tap")) &&
-          !Contains(wi.Path, "Shoot Button/") && !s.Hint)
+      // A hint on the shoot button points at the button to hold, not at something to tap.
+      if (wi.Visible && (Contains(wi.Name, "Hint") || Contains(wi.Name, "Tap")) && !s.Hint &&
+          !Contains(wi.Path, "Shoot Button/"))
         s.Hint = &wi;
       if (EndsWith(wi.Path, "Target Indicator/Arrow") && wi.Visible)
         s.Indicators.push_back({wi.CenterX(), wi.CenterY()});

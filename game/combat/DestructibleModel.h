@@ -40,6 +40,8 @@ public:
   float DamageMultiplier = 1.0f;
 
   virtual float Health() const { return _health; }
+  // Whether a hit can still earn score (a score step marks only such targets).
+  virtual bool StillScores() const { return Health() > 0.0f; }
   // Stores the value, tells OnHealthChanged, shows the unit label while alive and hides it after.
   virtual void SetHealth(float value);
   // No ceiling: a heal may lift health above the maximum.

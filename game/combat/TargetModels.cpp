@@ -135,13 +135,15 @@ void ArcheryTargetModel::ProcessDamage(float, const Engine::Vector3& damagePosit
   const int points = RingPoints(glm::distance(centre, damagePosition));
   if (points == 0) return;
   const float p = static_cast<float>(points);
+  // Spent before the health changes, so that whoever watches the health sees it can score no more.
+  const int mult = _mult;
+  _mult = 0;
   const bool wasAlive = Health() > 0.0f;
   SetHealth(std::clamp(Health() - p, 0.0f, std::max(0.0f, ViewMaxHealth())));
   // A target that the first subtraction empties would be ignored by the damage processing as
   // already dead and never break; it breaks here instead.
   if (wasAlive && Health() <= 0.0f) Destruct(owner);
-  DestructibleModel::ProcessDamage(p, damagePosition, owner, _mult);
-  _mult = 0;
+  DestructibleModel::ProcessDamage(p, damagePosition, owner, mult);
 }
 
 } // namespace Models

@@ -67,6 +67,7 @@ public:
   void ProcessDamage(float damage, const Engine::Vector3& damagePosition,
                      const std::shared_ptr<Entity>& owner, int scoreMult) override;
   int NextScoreMultiplier() const { return _mult; }
+  bool StillScores() const override { return DestructibleModel::StillScores() && _mult > 0; }
 
 private:
   Engine::Ref<Engine::Transform> _targetCenter;

@@ -133,10 +133,12 @@ void DestructibleView::ShowLabelObject(bool state) {
 }
 
 void DestructibleView::SetIndicatorState(bool state) {
+  _indicatorWanted = state;
   if (!_indicator) {
     if (ITargetIndicator* indicator = HudHooks::CreateTargetIndicator()) {
       _indicator = indicator;
       indicator->SetTrackedTransform(GetTransform());
+      indicator->SetMarkerPoint(_trackingPivot ? _trackingPivot.Get() : GetTransform(), _trackingOffset);
     }
   }
   if (_indicator) _indicator->SetIndicatorVisibility(state);

@@ -75,6 +75,8 @@ public:
   IUnitLabel* UnitLabel() const { return _unitLabel.Get(); }
   ITargetIndicator* Indicator() const { return _indicator.Get(); }
   bool LabelWanted() const { return _isActive; }
+  // Whether the target's marker and edge indicator are asked for (the last SetIndicatorState).
+  bool IndicatorWanted() const { return _indicatorWanted; }
   // The model bound to this view, if any.
   const std::shared_ptr<Models::Entity>& BoundEntity() const { return _entity; }
   // True while a sink (or the wait before it) is pending.
@@ -101,6 +103,7 @@ private:
   std::shared_ptr<Models::Entity> _entity;
   Engine::Ref<IUnitLabel> _unitLabel;
   Engine::Ref<ITargetIndicator> _indicator;
+  bool _indicatorWanted = false;
   bool _isActive = false;
   std::vector<Engine::Ref<Engine::MeshRenderer>> _renderers;
   Engine::Disposable _fadeDisposable;

@@ -18,6 +18,7 @@ void IUnitLabel::SetIndicatorVisibility(bool) {}
 void IUnitLabel::SetIcon(IndicatorIcon) {}
 
 void ITargetIndicator::SetTrackedTransform(Engine::Transform*) {}
+void ITargetIndicator::SetMarkerPoint(Engine::Transform*, const Engine::Vector3&) {}
 void ITargetIndicator::SetIndicatorVisibility(bool) {}
 void ITargetIndicator::SetIcon(IndicatorIcon) {}
 

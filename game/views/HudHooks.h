@@ -42,6 +42,9 @@ public:
 class ITargetIndicator : public Engine::Behaviour {
 public:
   virtual void SetTrackedTransform(Engine::Transform* tracked);
+  // The point the target's marker is drawn at (its unit label): the indicator also shows while
+  // that point is off screen, so a target is never unmarked with its marker beyond the edge.
+  virtual void SetMarkerPoint(Engine::Transform* pivot, const Engine::Vector3& offset);
   virtual void SetIndicatorVisibility(bool state);
   virtual void SetIcon(IndicatorIcon icon);
 };

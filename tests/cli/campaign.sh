@@ -94,6 +94,7 @@ screen-Level*)
   level=${check#screen-}
   case "$level" in
   Level1) cap=8000 ;;
+  Level2) cap=8000 ;;
   *) fail "no frame cap for $level" ;;
   esac
   summary screen --scene "$level" --autoplay screen --window 844x390 --frames "$cap"

@@ -416,7 +416,9 @@ def levels():
     ], [copy.deepcopy(death)],
         subs=("tut_shoot_hit", "tut_look_hit", "tut_switch_do", "tut_dodge_count"), extra=tutorial_overlays)
 
-    # 2: target practice - targets at growing distances, then a score to reach.
+    # 2: target practice - targets at growing distances, then a score to reach. An archery target
+    # scores only its first hit, so the score step has two more vases to break: 60 can always be
+    # reached, however poor the first hits were (4 x 2 + 4 x 20 = 88 at the least).
     out[2] = level(2, walls(), [
         marker("t1", "Target 1", "ArcheryTarget", "Red", [-4, 0, 12]),
         marker("t2", "Target 2", "ArcheryTarget", "Red", [5, 0, 18]),
@@ -424,12 +426,16 @@ def levels():
         marker("t4", "Target 4", "ArcheryTarget", "Red", [9, 0, 30]),
         marker("pot1", "Vase 1", "Vase", "Red", [-2, 0, 15]),
         marker("pot2", "Vase 2", "PotteryVaseSlim", "Red", [2, 0, 15]),
+        marker("pot3", "Vase 3", "PotteryVaseSlim", "Red", [-7, 0, 20]),
+        marker("pot4", "Vase 4", "Vase", "Red", [8, 0, 23]),
     ], [
         step("practice", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_HitTargets", Blink=True,
              _hitTargets=[{"Authorings": [ref("t1"), ref("t2"), ref("t3"), ref("t4")], "Kill": False,
                            "Key": "Game_Objective_Targets"},
                           {"Authorings": [ref("pot1"), ref("pot2")], "Kill": True, "Key": "Game_Objective_VaseName"}]),
-        step("practice_score", "ScoreFlowElement", ObjectiveDescriptionKey="Game_Objective_Score", TargetScore=60),
+        step("practice_score", "ScoreFlowElement", ObjectiveDescriptionKey="Game_Objective_Score", TargetScore=60,
+             _targets=[ref("t1"), ref("t2"), ref("t3"), ref("t4"), ref("pot1"), ref("pot2"),
+                       ref("pot3"), ref("pot4")]),
     ], [cond("fail_death", "PlayerDeathEndScenarioStateElement")])
 
     # 3: a training duel against a friendly trainer shooting at the same dummies: both race to 250

@@ -1,11 +1,15 @@
 #include "game/scenario/flow/SimpleFlowElements.h"
 
 #include "game/audio/AudioManager.h"
+#include "game/combat/DestructibleModel.h"
 #include "game/core/GameEventFactory.h"
+#include "game/core/LevelDataErrors.h"
 #include "game/core/MessageBus.h"
+#include "game/core/ModelAuthoring.h"
 #include "game/scenario/FlowEvents.h"
 #include "game/scenario/Scenario.h"
 #include "game/scenario/ScenarioHooks.h"
+#include "game/views/DestructibleView.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/assets/Reflect.h"
@@ -22,9 +26,51 @@ void WaitFlowElement::Play() {
   _subscriptions.Add(_d);
 }
 
+void ScoreFlowElement::OnCreated() {
+  for (size_t i = 0; i < _targets.size(); ++i) {
+    Core::ModelAuthoring* marker = _targets[i].Get();
+    if (!marker) {
+      Core::LevelDataErrors::Report("Step \"{}\": _targets[{}] names no marker", GetGameObject()->Name, i);
+      continue;
+    }
+    marker->OnConvert
+        .Subscribe([this](const std::shared_ptr<Models::ModelBase>& model) {
+          auto target = std::dynamic_pointer_cast<Models::DestructibleModel>(model);
+          if (!target) return;
+          _targetModels.push_back(target);
+          std::weak_ptr<Models::DestructibleModel> weak = target;
+          target->OnHealthChanged
+              .Subscribe([this, weak](const float&) {
+                if (!_isPlaying) return;
+                if (auto model = weak.lock(); model && !model->StillScores())
+                  if (Views::DestructibleView* view = model->DestructibleView())
+                    view->SetIndicatorState(false);
+              })
+              .AddTo(_subscriptions);
+        })
+        .AddTo(_subscriptions);
+  }
+}
+
+void ScoreFlowElement::ShowMarkers(bool state) {
+  for (const auto& weak : _targetModels) {
+    auto model = weak.lock();
+    if (!model) continue;
+    if (Views::DestructibleView* view = model->DestructibleView())
+      view->SetIndicatorState(state && model->StillScores());
+  }
+}
+
+void ScoreFlowElement::Play() {
+  _isPlaying = true;
+  ShowMarkers(true);
+}
+
 void ScoreFlowElement::ElementUpdate() {
   if (!Scenario || Completed || Scenario->Score.Value() < TargetScore) return;
   Completed = true;
+  _isPlaying = false;
+  ShowMarkers(false);
   Complete();
 }
 
@@ -117,6 +163,7 @@ QUIVER_TYPE(FE::WaitFlowElement, "Game.Scenario.FlowElements.WaitFlowElement") {
 QUIVER_TYPE(FE::ScoreFlowElement, "Game.Scenario.FlowElements.ScoreFlowElement") {
   type.Base<FE::ScenarioFlowElement>();
   type.Field("TargetScore", &FE::ScoreFlowElement::TargetScore);
+  type.Field("_targets", &FE::ScoreFlowElement::_targets);
 }
 
 QUIVER_TYPE(FE::EventInfo, "Game.Scenario.FlowElements.EventInfo") {

@@ -4,11 +4,18 @@
 #include "game/audio/ClipType.h"
 #include "game/scenario/flow/ScenarioFlowElement.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Engine {
 class Animator;
+}
+namespace Game::Core {
+class ModelAuthoring;
+}
+namespace Models {
+class DestructibleModel;
 }
 
 namespace Game::Scenario::FlowElements {
@@ -23,11 +30,24 @@ private:
   Engine::Disposable _d;
 };
 
-// Completes the first frame the level score is at least TargetScore.
+// Completes the first frame the level score is at least TargetScore. While it plays, the markers of
+// `_targets` that can still earn score are shown, so the player sees what to shoot; a target's
+// marker goes when it can score no more (destroyed, or an archery target already scored).
 class ScoreFlowElement : public ScenarioFlowElement {
 public:
+  void Play() override;
   void ElementUpdate() override;
   float TargetScore = 0.0f;
+  std::vector<Engine::Ref<Core::ModelAuthoring>> _targets;
+
+protected:
+  void OnCreated() override;
+
+private:
+  void ShowMarkers(bool state);
+
+  std::vector<std::weak_ptr<Models::DestructibleModel>> _targetModels;
+  bool _isPlaying = false;
 };
 
 // One property assignment of a published event: the property, its value type and the value text.

@@ -23,6 +23,11 @@ constexpr float NoDivisionByZero = 0.001f;
 
 void TargetIndicator::SetTrackedTransform(Engine::Transform* tracked) { _trackedTransform = tracked; }
 
+void TargetIndicator::SetMarkerPoint(Engine::Transform* pivot, const Engine::Vector3& offset) {
+  _markerPivot = pivot;
+  _markerOffset = offset;
+}
+
 void TargetIndicator::SetIndicatorVisibility(bool state) { _state = state; }
 
 void TargetIndicator::SetIcon(Views::IndicatorIcon icon) {
@@ -65,9 +70,21 @@ void TargetIndicator::LateUpdate() {
     return;
   }
   MeasureBorders();
-  const Engine::Vector3 target = _trackedTransform->Position();
-  const Engine::Vector3 v = camera->WorldToViewportPoint(target);
-  _targetVisible = v.x > 0.0f && v.x < 1.0f && v.y > 0.0f && v.y < 1.0f && v.z > 0.0f;
+  const auto onScreen = [camera](const Engine::Vector3& point) {
+    const Engine::Vector3 v = camera->WorldToViewportPoint(point);
+    return v.x > 0.0f && v.x < 1.0f && v.y > 0.0f && v.y < 1.0f && v.z > 0.0f;
+  };
+  Engine::Vector3 target = _trackedTransform->Position();
+  _targetVisible = onScreen(target);
+  // A target whose base is in view but whose marker is beyond the edge still gets its arrow, and
+  // the arrow points at the marker.
+  if (_targetVisible && _markerPivot) {
+    const Engine::Vector3 marker = _markerPivot->Position() + _markerOffset;
+    if (!onScreen(marker)) {
+      _targetVisible = false;
+      target = marker;
+    }
+  }
   const bool warning = _currentIconType == Views::IndicatorIcon::RangerWarning;
   ShowImages(!_targetVisible && _state && !warning, !_targetVisible && _state && warning);
   if (_targetVisible || !_rect || !_canvasRect) return;

@@ -1,6 +1,6 @@
 #pragma once
-// An arrow at the edge of the screen that points at a tracked target while the target is off
-// screen (or behind the camera), or the warning variant for a ranged attacker about to shoot.
+// An arrow at the edge of the screen that points at a tracked target while the target or its
+// marker is off screen (or behind the camera), or the warning variant for a ranged attacker about to shoot.
 // Its anchored position is measured from the centre of the indicator container.
 #include "game/views/HudHooks.h"
 
@@ -25,6 +25,7 @@ public:
   Engine::Ref<Engine::Image> _warningImage;
 
   void SetTrackedTransform(Engine::Transform* tracked) override;
+  void SetMarkerPoint(Engine::Transform* pivot, const Engine::Vector3& offset) override;
   void SetIndicatorVisibility(bool state) override;
   void SetIcon(Views::IndicatorIcon icon) override;
 
@@ -45,6 +46,8 @@ private:
   float _borderX = 0.0f;
   float _borderY = 0.0f;
   Engine::Ref<Engine::Transform> _trackedTransform;
+  Engine::Ref<Engine::Transform> _markerPivot;
+  Engine::Vector3 _markerOffset{0.0f};
   Views::IndicatorIcon _currentIconType = Views::IndicatorIcon::Direction;
   bool _state = false;
   bool _targetVisible = true;

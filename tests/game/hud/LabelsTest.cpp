@@ -240,6 +240,22 @@ TEST_F(LabelsTest, TheIndicatorSitsOnTheScreenEdgeTowardsItsTarget) {
   EXPECT_NEAR(rect->AnchoredPosition().y, 360.0f, 0.5f);
 }
 
+TEST_F(LabelsTest, ATargetInViewWhoseMarkerIsOffScreenGetsItsIndicatorPointingAtTheMarker) {
+  Engine::GameObject* target = Unit({0.0f, 0.0f, 10.0f});
+  UI::TargetIndicator* indicator = NewIndicator(target->GetTransform());
+  indicator->SetIndicatorVisibility(true);
+  indicator->SetMarkerPoint(target->GetTransform(), {0.0f, 2.0f, 0.0f});
+  StepFrames(1);
+  EXPECT_TRUE(indicator->TargetVisible()) << "marker in view too";
+  EXPECT_FALSE(indicator->_indicatorImage->Enabled());
+  // The marker floats far above the top edge while the base stays in view.
+  indicator->SetMarkerPoint(target->GetTransform(), {0.0f, 30.0f, 0.0f});
+  StepFrames(1);
+  EXPECT_FALSE(indicator->TargetVisible());
+  EXPECT_TRUE(indicator->_indicatorImage->Enabled());
+  EXPECT_NEAR(indicator->GetComponent<Engine::RectTransform>()->AnchoredPosition().y, 360.0f, 0.5f);
+}
+
 TEST_F(LabelsTest, TheIndicatorShowsOnlyWhenWantedAndWithItsIcon) {
   Engine::GameObject* target = Unit({50.0f, 0.0f, 5.0f});
   UI::TargetIndicator* indicator = NewIndicator(target->GetTransform());

@@ -10,6 +10,7 @@
 #include "game/scenario/flow/HitTargetFlowElement.h"
 #include "game/scenario/flow/MoveToCheckPointFlowElement.h"
 #include "game/scenario/flow/ScenarioEndCheckFlowElement.h"
+#include "game/scenario/flow/SimpleFlowElements.h"
 #include "game/scenario/flow/TutorialDodgeCounter.h"
 #include "game/scenario/views/ScenarioFlowDefendView.h"
 #include "game/services/LanguageType.h"
@@ -115,6 +116,43 @@ TEST_F(ObjectiveStepsTest, HitTargetGroupsCountEachTargetOnceAndShowTheirLinesTo
   EXPECT_EQ(step->SubObjectives.Value(), "Hit the targets, Destroy the barrels 3/3");
   EXPECT_EQ(step->GroupsCompleted(), 2);
   EXPECT_EQ(Runner()->CurrentElementIndex(), 2);
+}
+
+TEST_F(ObjectiveStepsTest, AScoreStepMarksTheTargetsThatCanStillScoreUntilItCompletes) {
+  LoadSteps(
+      {"wait", "score"},
+      Obj("wait", "Tests.ProbeStep", R"("Atomic": true)") + "," + Marker("bull", "ArcheryTarget", "Red", -3) +
+          "," + Marker("v1", "Vase", "Red", 0) + "," + Marker("v2", "Vase", "Red", 3) + "," +
+          Obj("score", "Game.Scenario.FlowElements.ScoreFlowElement",
+              R"("Atomic": true, "TargetScore": 1000, "_targets": [{"ref": "bull"}, {"ref": "v1"}, {"ref": "v2"}])"));
+  StepFrames(1);
+  const auto wanted = [this](const std::string& marker) {
+    auto model = ModelAt(marker);
+    return model && model->DestructibleView() && model->DestructibleView()->IndicatorWanted();
+  };
+  EXPECT_FALSE(wanted("v1")) << "no marks before the step plays";
+  Find<ProbeStep>("wait")->Signal();
+  ASSERT_EQ(Runner()->CurrentElementIndex(), 1);
+  EXPECT_TRUE(wanted("bull"));
+  EXPECT_TRUE(wanted("v1"));
+  EXPECT_TRUE(wanted("v2"));
+
+  ModelAt("v1")->Hit(1000.0f, nullptr, 1); // broken: it can score no more
+  EXPECT_FALSE(wanted("v1"));
+  // An archery target scores only its first hit: once hit in its rings it is no longer marked.
+  auto bull = ModelAt<Models::ArcheryTargetModel>("bull");
+  ASSERT_NE(bull, nullptr);
+  auto* face = dynamic_cast<Views::ArcheryTargetView*>(bull->DestructibleView());
+  ASSERT_TRUE(face && face->TargetCenter);
+  bull->ProcessDamage(1.0f, face->TargetCenter->Position(), nullptr, 1);
+  EXPECT_FALSE(bull->StillScores());
+  EXPECT_FALSE(wanted("bull"));
+  EXPECT_TRUE(wanted("v2"));
+
+  Runner()->Score.Value(1000.0f);
+  StepFrames(1);
+  EXPECT_EQ(Runner()->CurrentElementIndex(), 2);
+  EXPECT_FALSE(wanted("v2")) << "the marks go with the step";
 }
 
 TEST_F(ObjectiveStepsTest, AnEndCheckWithNoEnemiesInPlayCompletesAtOnceAndExceptionsDoNotCount) {
