@@ -264,6 +264,12 @@ void AimController::LookVertical(float f, float dt) {
   t->Rotate(Engine::Vec3::Forward(), -t->EulerAngles().z, Engine::Space::Self);
 }
 
+void AimController::ResetView() {
+  Engine::Camera* camera = _camera.Get();
+  if (!camera || !_attached) return;
+  camera->GetTransform()->SetRotation(_initialRotation);
+}
+
 float AimController::HeadingFromStart() const {
   const Engine::Camera* camera = _camera.Get();
   if (!camera) return 0.0f;

@@ -68,6 +68,9 @@ public:
   void SetController(ControllerBase* controller);
   ControllerBase* CurrentController() const { return _currentController.Get(); }
   void SetRotationFromSlider(float f);
+  // Turns the view back to where the level started it (a lesson that holds the view still shows
+  // its targets ahead, not wherever the player last looked).
+  void ResetView();
   void OnCancel(ControllerBase* controller);
   void Shoot();
   // Shoots when drawn in full and not cooling down; otherwise nothing.

@@ -94,6 +94,8 @@ void TutorialShoot::OnEnable() {
   Unsubscribe();
   _aimController = Engine::FindObjectOfType<Game::Aim::AimController>();
   Engine::Ref<TutorialShoot> self(this);
+  // The overlay takes the touches that would turn the view, so the lesson's targets must be in sight.
+  if (_aimController) _aimController->ResetView();
   if (_aimController)
     _shotListener = _aimController->OnShoot.AddListener([self] {
       if (self) self->Pass();
