@@ -1,5 +1,7 @@
 #include "engine/core/BlockPool.h"
 
+#include <algorithm>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #define QUIVER_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
@@ -19,11 +21,16 @@ struct FreeBlock {
 
 constexpr std::size_t ClassCount = BlockPool::MaxBlock / BlockPool::Granule;
 
+constexpr std::size_t MinBatch = 8;
+
 std::size_t ClassOf(std::size_t bytes) { return (bytes + BlockPool::Granule - 1) / BlockPool::Granule - 1; }
 std::size_t ClassBytes(std::size_t index) { return (index + 1) * BlockPool::Granule; }
 
 struct FreeLists {
   FreeBlock* Heads[ClassCount] = {};
+  // Blocks of each class this thread has taken from the system, so a class that runs dry grows
+  // in proportion to its use.
+  std::size_t Made[ClassCount] = {};
   std::size_t Count = 0;
   ~FreeLists();
 };
@@ -57,7 +64,22 @@ void* BlockPool::Allocate(std::size_t bytes) {
     --lists.Count;
     return block;
   }
-  return ::operator new(ClassBytes(index));
+  // A class that runs dry grows by a batch (half of what it has made so far, at least MinBatch)
+  // rather than by one block, so a level whose use creeps up to a new peak now and then
+  // (handles of timers and sounds, a few more in a busy moment) reaches it early and once, not
+  // with a single block in many later frames. Each block stays its own allocation, so it may be
+  // given back to the system wherever it is freed.
+  const std::size_t bytesOf = ClassBytes(index);
+  const std::size_t batch = std::max<std::size_t>(MinBatch, lists.Made[index] / 2);
+  for (std::size_t i = 1; i < batch; ++i) {
+    auto* spare = static_cast<FreeBlock*>(::operator new(bytesOf));
+    spare->Next = lists.Heads[index];
+    lists.Heads[index] = spare;
+    ++lists.Count;
+    QUIVER_POISON(spare, bytesOf);
+  }
+  lists.Made[index] += batch;
+  return ::operator new(bytesOf);
 }
 
 void BlockPool::Free(void* block, std::size_t bytes) noexcept {

@@ -34,8 +34,10 @@ Bounds Collider::GetBounds() const {
 
 void Collider::OnEnable() {
   // What strikes a collider may come to hang under its object (arrows stuck in a soldier's
-  // bones): room for a few from the start, so that the first one does not grow the list in play.
-  if (Transform* t = GetTransform(); t && t->ChildCount() == 0) t->ReserveChildren(8);
+  // bones): room for a few beside the children it already has (a bone's own child bones), so
+  // that the first ones do not grow the list in play.
+  if (Transform* t = GetTransform(); t && t->Children().capacity() < t->ChildCount() + 4)
+    t->ReserveChildren(t->ChildCount() + 8);
   PhysicsWorld::Get().AddCollider(this);
 }
 

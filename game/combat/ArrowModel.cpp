@@ -73,6 +73,12 @@ void ArrowModel::Init(Views::ViewBase* view) {
       Engine::SceneManager::AddActiveSceneChangedHandler([weak](const std::string&, Engine::Scene*) {
         if (auto self = weak.lock()) self->_stayLeft = -1.0;
       });
+  // The anchor is made with the arrow (when its pool fills, at level load) and rests under it,
+  // so the first hit in the middle of a battle makes no object.
+  if (!_anchor) {
+    _anchor = Engine::GameObject::Create("ArrowAnchor", View()->GetGameObject()->GetScene());
+    _anchor->GetTransform()->SetParent(View()->GetTransform(), false);
+  }
 }
 
 void ArrowModel::OnPhysicsStep() {

@@ -68,7 +68,8 @@ private:
   void PublishMiss() const;
   // Bounces a spent arrow off a surface it cannot stick in.
   void Glance(const Engine::Collision& collision, Engine::SurfaceMaterial material);
-  // The arrow's own anchor, made at its first hit and kept for every later one, so that sticking
+  // The arrow's own anchor, made with the arrow and kept for every hit (remade only if it was lost
+  // with what it held on to or belongs to another scene), so that sticking
   // costs no new object. While the arrow flies or rests in the pool it rides inside the arrow.
   Engine::GameObject* AnchorFor(Engine::GameObject* struck);
   void StowAnchor();

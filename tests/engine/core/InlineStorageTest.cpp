@@ -86,11 +86,13 @@ TEST(BlockPoolTest, AFreedBlockIsHandedOutAgainForItsSizeOnly) {
   const std::size_t resting = BlockPool::FreeBlocks();
   BlockPool::Free(a, 40);
   EXPECT_EQ(BlockPool::FreeBlocks(), resting + 1);
-  void* other = BlockPool::Allocate(200); // another size class
+  void* other = BlockPool::Allocate(200); // another size class (which may grow by a batch)
   EXPECT_NE(other, a);
+  const std::size_t withOther = BlockPool::FreeBlocks();
+  EXPECT_GE(withOther, resting);
   void* again = BlockPool::Allocate(48); // 40 and 48 share a class
   EXPECT_EQ(again, a);
-  EXPECT_EQ(BlockPool::FreeBlocks(), resting);
+  EXPECT_EQ(BlockPool::FreeBlocks(), withOther - 1);
   BlockPool::Free(again, 48);
   BlockPool::Free(other, 200);
   // Past the largest class blocks come from and go back to the system.
