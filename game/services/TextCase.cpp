@@ -1,5 +1,7 @@
 #include "game/services/TextCase.h"
 
+#include "engine/core/Utf8.h"
+
 #include <cstdint>
 
 namespace Utils::Localization {
@@ -42,24 +44,6 @@ char32_t Upper(char32_t c) {
   if (c >= 0x561 && c <= 0x586) return c - 0x30;
   if (PairUpper(c, 0x1E00, 0x1E95, true) || PairUpper(c, 0x1EA0, 0x1EFF, true)) return c;
   return c;
-}
-
-void Append(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 LanguageType& CaseLanguage() {
@@ -106,14 +90,14 @@ std::string ToUpperText(std::string_view text, LanguageType language) {
     }
     i += length;
     if (turkish && c == U'i') {
-      Append(out, 0x130);
+      Engine::AppendUtf8(out, 0x130);
       continue;
     }
     if (c == 0xDF) { // sharp s has no single capital in running text
       out += "SS";
       continue;
     }
-    Append(out, Upper(c));
+    Engine::AppendUtf8(out, Upper(c));
   }
   return out;
 }
