@@ -59,7 +59,10 @@ void ArrowModel::Init(Views::ViewBase* view) {
   ModelBase::Init(view);
   if (!View()) return;
   _rb = View()->GetComponent<Engine::Rigidbody>();
-  if (!_rb) TemplateCheck::Report(TemplateCheck::NameOf(View()), "an arrow needs an Engine.Rigidbody to fly");
+  if (!_rb)
+    TemplateCheck::Report(TemplateCheck::NameOf(View()), "an arrow needs an Engine.Rigidbody to fly");
+  else
+    _template = {_rb->Mass, _rb->Drag, _rb->AngularDrag, _rb->FreezeRotation, _rb->ContinuousCollision};
   if (!ArrowView()) TemplateCheck::Report(TemplateCheck::NameOf(View()), "an arrow needs a Views.ArrowView");
   std::weak_ptr<ArrowModel> weak = std::static_pointer_cast<ArrowModel>(shared_from_this());
   if (auto* arrowView = ArrowView()) {
@@ -240,12 +243,27 @@ void ArrowModel::StowAnchor() {
 
 void ArrowModel::Allocate() {
   ModelBase::Allocate();
-  if (auto* view = ArrowView()) view->Initialize();
+  if (auto* view = ArrowView()) {
+    view->Initialize();
+    // The launcher names the kind it shoots; none is left over from the last flight.
+    view->Arrow.reset();
+  }
   _stayLeft = -1.0;
   _isHit = false;
   _elapsedTime = 0.0f;
   _lastVelocity = Engine::Vector3(0.0f);
+  _strikePosition = Engine::Vector3(0.0f);
+  Owner.reset();
   if (_rb) {
+    // Whoever shot this arrow last may have changed its body (a soldier's shot flies without
+    // drag): it leaves the pool as its template made it, at rest.
+    _rb->Mass = _template.Mass;
+    _rb->Drag = _template.Drag;
+    _rb->AngularDrag = _template.AngularDrag;
+    _rb->FreezeRotation = _template.FreezeRotation;
+    _rb->ContinuousCollision = _template.ContinuousCollision;
+    _rb->Velocity = Engine::Vector3(0.0f);
+    _rb->AngularVelocity = Engine::Vector3(0.0f);
     _rb->IsKinematic = false;
     _rb->UseGravity = true;
   }
