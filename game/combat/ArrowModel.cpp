@@ -243,11 +243,7 @@ void ArrowModel::StowAnchor() {
 
 void ArrowModel::Allocate() {
   ModelBase::Allocate();
-  if (auto* view = ArrowView()) {
-    view->Initialize();
-    // The launcher names the kind it shoots; none is left over from the last flight.
-    view->Arrow.reset();
-  }
+  if (auto* view = ArrowView()) view->Initialize();
   _stayLeft = -1.0;
   _isHit = false;
   _elapsedTime = 0.0f;
