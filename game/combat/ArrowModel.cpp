@@ -80,6 +80,8 @@ void ArrowModel::Init(Views::ViewBase* view) {
   // so the first hit in the middle of a battle makes no object.
   if (!_anchor) {
     _anchor = Engine::GameObject::Create("ArrowAnchor", View()->GetGameObject()->GetScene());
+    // Its one child, the arrow, comes at the first hit: the room is made now.
+    _anchor->GetTransform()->ReserveChildren(1);
     _anchor->GetTransform()->SetParent(View()->GetTransform(), false);
   }
 }
@@ -223,8 +225,10 @@ void ArrowModel::PublishMiss() const {
 Engine::GameObject* ArrowModel::AnchorFor(Engine::GameObject* struck) {
   // An anchor lives in the scene of what it holds on to; one lost with a destroyed object or left
   // in another scene is replaced.
-  if (!_anchor || _anchor->GetScene() != struck->GetScene())
+  if (!_anchor || _anchor->GetScene() != struck->GetScene()) {
     _anchor = Engine::GameObject::Create("ArrowAnchor", struck->GetScene());
+    _anchor->GetTransform()->ReserveChildren(1);
+  }
   Engine::Transform* t = _anchor->GetTransform();
   t->SetLocalPosition(Engine::Vector3(0.0f));
   t->SetLocalRotation(Engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
