@@ -39,8 +39,9 @@ std::vector<std::function<void()>>& QuittingHandlers() {
 template <Component::FrameHook Which, class Hook>
 void RunHook(Hook hook) {
   for (Scene* scene : SceneManager::RunningScenes()) {
-    scene->ForEachComponent([&](Component* c) {
+    scene->ForEachComponentFor(Which, [&](Component* c) {
       if (c->HasStarted() && !c->LeavesEmpty(Which) && c->IsActiveAndEnabled()) hook(c);
+      return c->LeavesEmpty(Which);
     });
   }
 }

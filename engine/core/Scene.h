@@ -49,6 +49,27 @@ public:
       if (Component* c = _components[i].Target) f(c);
   }
 
+  // The same walk for one per-frame hook (a bit of Component::FrameHook): `f(component)` returns
+  // whether the component's kind leaves that hook empty, and from then on the walk passes the
+  // component by on its list alone, without reading the component itself (most kinds leave most
+  // hooks empty, and reading thousands of them a phase cost more than the hooks).
+  template <class F> void ForEachComponentFor(uint8_t hook, F&& f) {
+    struct WalkGuard {
+      Scene* Owner;
+      explicit WalkGuard(Scene* owner) : Owner(owner) { ++Owner->_walking; }
+      ~WalkGuard() {
+        if (--Owner->_walking == 0 && !Owner->_pending.empty()) Owner->MergePending();
+      }
+    } guard(this);
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+      const Entry& entry = _components[i];
+      if (!entry.Target || (entry.EmptyHooks & hook)) continue;
+      // By index again: the hook may have added components, growing the list.
+      if (f(entry.Target)) _components[i].EmptyHooks |= hook;
+    }
+  }
+
   // Engine internals.
   void SetRunning(bool running) { _running = running; }
   GameObject* Adopt(std::unique_ptr<GameObject> object);
@@ -68,6 +89,7 @@ private:
   struct Entry {
     uint64_t Order;
     Component* Target;
+    uint8_t EmptyHooks = 0; // the hooks the component's kind is known to leave empty
   };
   void InsertInOrder(const Entry& entry);
   void MergePending();
