@@ -80,7 +80,7 @@ void PhysicsWorld::Step(float dt) {
   _world->stepSimulation(dt, 0, dt);
   SweepFastBodies();
   WriteBack();
-  RagdollWorld::AfterStep();
+  RagdollWorld::AfterStep(dt);
   GatherContacts();
   Sync();
   Dispatch();
