@@ -7,8 +7,19 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
 
 namespace Engine {
+
+namespace {
+// Which hooks each kind of component leaves empty, as the frame found out: whether a hook is
+// empty is a matter of the kind (its overrides), not of the one component.
+uint8_t* EmptyHooksOfKind(const Component& component) {
+  static std::unordered_map<std::type_index, uint8_t> kinds; // nodes stay put as it grows
+  return &kinds[std::type_index(typeid(component))];
+}
+} // namespace
 
 Scene::Scene(std::string name)
     : _name(std::move(name)), _settings(std::make_unique<nlohmann::json>(nlohmann::json::object())) {}
@@ -51,7 +62,7 @@ void Scene::RemoveRoot(Transform* root) {
 }
 
 void Scene::RegisterComponent(Component* component) {
-  Entry entry{component->_creationOrder, component};
+  Entry entry{component->_creationOrder, component, EmptyHooksOfKind(*component)};
   if (_components.empty() || _components.back().Order < entry.Order) {
     // Past the end of any walk in progress, so it is safe at any time.
     _components.push_back(entry);

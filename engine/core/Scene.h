@@ -50,9 +50,10 @@ public:
   }
 
   // The same walk for one per-frame hook (a bit of Component::FrameHook): `f(component)` returns
-  // whether the component's kind leaves that hook empty, and from then on the walk passes the
-  // component by on its list alone, without reading the component itself (most kinds leave most
-  // hooks empty, and reading thousands of them a phase cost more than the hooks).
+  // whether the component's kind leaves that hook empty, and from then on the walk passes every
+  // component of that kind by on its list alone, without reading the component itself (most
+  // kinds leave most hooks empty, pooled objects wait inactive in their thousands, and reading
+  // them all every phase cost more than the hooks).
   template <class F> void ForEachComponentFor(uint8_t hook, F&& f) {
     struct WalkGuard {
       Scene* Owner;
@@ -64,9 +65,9 @@ public:
     const size_t count = _components.size();
     for (size_t i = 0; i < count; ++i) {
       const Entry& entry = _components[i];
-      if (!entry.Target || (entry.EmptyHooks & hook)) continue;
+      if (!entry.Target || (*entry.KindEmptyHooks & hook)) continue;
       // By index again: the hook may have added components, growing the list.
-      if (f(entry.Target)) _components[i].EmptyHooks |= hook;
+      if (f(entry.Target)) *_components[i].KindEmptyHooks |= hook;
     }
   }
 
@@ -89,7 +90,7 @@ private:
   struct Entry {
     uint64_t Order;
     Component* Target;
-    uint8_t EmptyHooks = 0; // the hooks the component's kind is known to leave empty
+    uint8_t* KindEmptyHooks; // the hooks the component's kind is known to leave empty, shared by the kind
   };
   void InsertInOrder(const Entry& entry);
   void MergePending();
