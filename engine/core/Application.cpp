@@ -36,12 +36,10 @@ std::vector<std::function<void()>>& QuittingHandlers() {
   return handlers;
 }
 
-template <Component::FrameHook Which, class Hook>
-void RunHook(Hook hook) {
+template <Component::FrameHook Which, class Hook> void RunHook(Hook hook) {
   for (Scene* scene : SceneManager::RunningScenes()) {
-    scene->ForEachComponentFor(Which, [&](Component* c) {
+    scene->ForEachComponentWithHook(Which, [&](Component* c) {
       if (c->HasStarted() && !c->LeavesEmpty(Which) && c->IsActiveAndEnabled()) hook(c);
-      return c->LeavesEmpty(Which);
     });
   }
 }

@@ -16,8 +16,9 @@ namespace {
 // Which hooks each kind of component leaves empty, as the frame found out: whether a hook is
 // empty is a matter of the kind (its overrides), not of the one component.
 uint8_t* EmptyHooksOfKind(const Component& component) {
-  static std::unordered_map<std::type_index, uint8_t> kinds; // nodes stay put as it grows
-  return &kinds[std::type_index(typeid(component))];
+  // Never freed, as scenes outlive other statics at exit; its nodes stay put as it grows.
+  static auto* kinds = new std::unordered_map<std::type_index, uint8_t>();
+  return &(*kinds)[std::type_index(typeid(component))];
 }
 } // namespace
 
@@ -62,7 +63,7 @@ void Scene::RemoveRoot(Transform* root) {
 }
 
 void Scene::RegisterComponent(Component* component) {
-  Entry entry{component->_creationOrder, component, EmptyHooksOfKind(*component)};
+  Entry entry{component->_creationOrder, component, component->_emptyHooks, EmptyHooksOfKind(*component)};
   if (_components.empty() || _components.back().Order < entry.Order) {
     // Past the end of any walk in progress, so it is safe at any time.
     _components.push_back(entry);
@@ -79,6 +80,11 @@ void Scene::InsertInOrder(const Entry& entry) {
   auto at = std::lower_bound(_components.begin(), _components.end(), entry.Order,
                              [](const Entry& e, uint64_t order) { return e.Order < order; });
   _components.insert(at, entry);
+}
+
+void Scene::NoteEmptyHooks(Entry& entry) {
+  entry.Empty = entry.Target->_emptyHooks;
+  *entry.KindEmpty |= entry.Empty;
 }
 
 void Scene::MergePending() {

@@ -37,37 +37,26 @@ public:
   // walk are not visited; ones that belong before the end of the list (an older object moved in
   // from another scene) wait aside until the outermost walk ends, so no index shifts under it.
   template <class F> void ForEachComponent(F&& f) {
-    struct WalkGuard {
-      Scene* Owner;
-      explicit WalkGuard(Scene* owner) : Owner(owner) { ++Owner->_walking; }
-      ~WalkGuard() {
-        if (--Owner->_walking == 0 && !Owner->_pending.empty()) Owner->MergePending();
-      }
-    } guard(this);
+    WalkGuard guard(this);
     const size_t count = _components.size();
     for (size_t i = 0; i < count; ++i)
       if (Component* c = _components[i].Target) f(c);
   }
 
-  // The same walk for one per-frame hook (a bit of Component::FrameHook): `f(component)` returns
-  // whether the component's kind leaves that hook empty, and from then on the walk passes every
-  // component of that kind by on its list alone, without reading the component itself (most
-  // kinds leave most hooks empty, pooled objects wait inactive in their thousands, and reading
-  // them all every phase cost more than the hooks).
-  template <class F> void ForEachComponentFor(uint8_t hook, F&& f) {
-    struct WalkGuard {
-      Scene* Owner;
-      explicit WalkGuard(Scene* owner) : Owner(owner) { ++Owner->_walking; }
-      ~WalkGuard() {
-        if (--Owner->_walking == 0 && !Owner->_pending.empty()) Owner->MergePending();
-      }
-    } guard(this);
+  // The same walk for one update hook (a bit of `Component::FrameHook`). The list keeps each
+  // component's empty-hook bits beside its entry, and the bits its kind is known to leave empty
+  // (an empty hook is a matter of the kind's overrides), so that later walks pass over components
+  // whose hook does nothing without touching them: pooled objects that never started too.
+  template <class F> void ForEachComponentWithHook(uint8_t hook, F&& f) {
+    WalkGuard guard(this);
     const size_t count = _components.size();
     for (size_t i = 0; i < count; ++i) {
-      const Entry& entry = _components[i];
-      if (!entry.Target || (*entry.KindEmptyHooks & hook)) continue;
-      // By index again: the hook may have added components, growing the list.
-      if (f(entry.Target)) *_components[i].KindEmptyHooks |= hook;
+      if ((_components[i].Empty | *_components[i].KindEmpty) & hook) continue;
+      Component* c = _components[i].Target;
+      if (!c) continue;
+      f(c);
+      // The entry died (its component with it) if the hook destroyed the component.
+      if (_components[i].Target == c) NoteEmptyHooks(_components[i]);
     }
   }
 
@@ -90,9 +79,18 @@ private:
   struct Entry {
     uint64_t Order;
     Component* Target;
-    uint8_t* KindEmptyHooks; // the hooks the component's kind is known to leave empty, shared by the kind
+    uint8_t Empty = 0;            // the component's empty-hook bits as last seen
+    uint8_t* KindEmpty = nullptr; // the bits its kind is known to leave empty, shared by the kind
+  };
+  struct WalkGuard {
+    Scene* Owner;
+    explicit WalkGuard(Scene* owner) : Owner(owner) { ++Owner->_walking; }
+    ~WalkGuard() {
+      if (--Owner->_walking == 0 && !Owner->_pending.empty()) Owner->MergePending();
+    }
   };
   void InsertInOrder(const Entry& entry);
+  static void NoteEmptyHooks(Entry& entry);
   void MergePending();
 
   std::string _name;
