@@ -65,7 +65,10 @@ void ArrowModel::Init(Views::ViewBase* view) {
   _rb = View()->GetComponent<Engine::Rigidbody>();
   if (const auto* box = View()->GetComponent<Engine::BoxCollider>())
     _tipAhead = std::max(0.0f, box->Center.z + box->Size.z * 0.5f);
-  if (!_rb) TemplateCheck::Report(TemplateCheck::NameOf(View()), "an arrow needs an Engine.Rigidbody to fly");
+  if (!_rb)
+    TemplateCheck::Report(TemplateCheck::NameOf(View()), "an arrow needs an Engine.Rigidbody to fly");
+  else
+    _template = {_rb->Mass, _rb->Drag, _rb->AngularDrag, _rb->FreezeRotation, _rb->ContinuousCollision};
   if (!ArrowView()) TemplateCheck::Report(TemplateCheck::NameOf(View()), "an arrow needs a Views.ArrowView");
   std::weak_ptr<ArrowModel> weak = std::static_pointer_cast<ArrowModel>(shared_from_this());
   if (auto* arrowView = ArrowView()) {
@@ -83,6 +86,8 @@ void ArrowModel::Init(Views::ViewBase* view) {
   // so the first hit in the middle of a battle makes no object.
   if (!_anchor) {
     _anchor = Engine::GameObject::Create("ArrowAnchor", View()->GetGameObject()->GetScene());
+    // Its one child, the arrow, comes at the first hit: the room is made now.
+    _anchor->GetTransform()->ReserveChildren(1);
     _anchor->GetTransform()->SetParent(View()->GetTransform(), false);
   }
 }
@@ -259,8 +264,10 @@ void ArrowModel::PublishMiss() const {
 Engine::GameObject* ArrowModel::AnchorFor(Engine::GameObject* struck) {
   // An anchor lives in the scene of what it holds on to; one lost with a destroyed object or left
   // in another scene is replaced.
-  if (!_anchor || _anchor->GetScene() != struck->GetScene())
+  if (!_anchor || _anchor->GetScene() != struck->GetScene()) {
     _anchor = Engine::GameObject::Create("ArrowAnchor", struck->GetScene());
+    _anchor->GetTransform()->ReserveChildren(1);
+  }
   Engine::Transform* t = _anchor->GetTransform();
   t->SetLocalPosition(Engine::Vector3(0.0f));
   t->SetLocalRotation(Engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
@@ -285,7 +292,18 @@ void ArrowModel::Allocate() {
   _tracking = false;
   _elapsedTime = 0.0f;
   _lastVelocity = Engine::Vector3(0.0f);
+  _strikePosition = Engine::Vector3(0.0f);
+  Owner.reset();
   if (_rb) {
+    // Whoever shot this arrow last may have changed its body (a soldier's shot flies without
+    // drag): it leaves the pool as its template made it, at rest.
+    _rb->Mass = _template.Mass;
+    _rb->Drag = _template.Drag;
+    _rb->AngularDrag = _template.AngularDrag;
+    _rb->FreezeRotation = _template.FreezeRotation;
+    _rb->ContinuousCollision = _template.ContinuousCollision;
+    _rb->Velocity = Engine::Vector3(0.0f);
+    _rb->AngularVelocity = Engine::Vector3(0.0f);
     _rb->IsKinematic = false;
     _rb->UseGravity = true;
   }

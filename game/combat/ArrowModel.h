@@ -88,6 +88,16 @@ private:
   void StowAnchor();
 
   Engine::Ref<Engine::Rigidbody> _rb;
+  // The body's designer values as the template made them, read in Init: the shooters change some
+  // of them (a soldier's shot flies without drag), and every arrow leaves the pool with these.
+  struct BodyValues {
+    float Mass = 1.0f;
+    float Drag = 0.0f;
+    float AngularDrag = 0.05f;
+    bool FreezeRotation = false;
+    bool ContinuousCollision = true;
+  };
+  BodyValues _template;
   bool _isHit = false;
   bool _stuck = false;
   float _elapsedTime = 0.0f;
