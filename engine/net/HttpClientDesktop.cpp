@@ -92,6 +92,9 @@ private:
 };
 
 Workers& W() {
+  // The library first: its clean-up at exit is then registered before the workers' and runs after
+  // them, so no request thread is still inside it when it frees its per-thread state.
+  InitLibrary();
   static Workers workers;
   return workers;
 }
