@@ -172,7 +172,11 @@ def ramp():
     slab["rotation"] = [RAMP_ANGLE, 0, 0]
     for part in (terrace, slab):
         part["layer"] = "Deflector"
-    return [terrace, slab]
+        # The boxes are what arrows and soldiers meet; the art kit's pieces (dressing.py) draw them.
+        part["components"] = [c for c in part["components"]
+                              if c["type"] not in ("Engine.MeshFilter", "Engine.MeshRenderer")]
+    return [terrace, slab] + dressing.stronghold(RAMP_X, RAMP_ANGLE, RAMP_WIDTH, TOWER_TOP, TOWER_FRONT,
+                                                 TERRACE_DEPTH)
 
 
 def patrol_route(oid, points):

@@ -15,6 +15,7 @@
 #include "game/scenario/Scenario.h"
 #include "game/scenario/ScenarioEvents.h"
 #include "game/scenario/conditions/ModelConditions.h"
+#include "game/scenario/flow/DuelScoreFlowElement.h"
 #include "game/ui/EndGameMenuPanel.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/RewardedAds.h"
@@ -152,6 +153,28 @@ TEST_F(LevelPanelsTest, TheHudArrowButtonShowsTheCurrentArrowAndATapSwitches) {
   EXPECT_EQ(switcher->Current(), 1);
   EXPECT_EQ(shown(), 1);
   EXPECT_EQ(Log.Count(Engine::LogLevel::Error), 0);
+}
+
+// Level 3's duel view shows the player's score beside the rivals'; the top bar's own score line
+// gives way to it, so the player's score shows once. Other levels keep the line.
+TEST_F(LevelPanelsTest, TheDuelShowsThePlayersScoreOnceInPlaceOfTheTopBarsLine) {
+  for (const char* level : {"Level3", "Level4"}) {
+    const bool duel = std::string(level) == "Level3";
+    Open(level);
+    if (!Engine::FindObjectOfType<Game::Core::GameCore>())
+      Engine::GameObject::Create("Game Core")->AddComponent<Game::Core::GameCore>();
+    StepFrames(3);
+    auto* line = Engine::FindObjectOfType<UI::ScoreView>(true);
+    ASSERT_NE(line, nullptr) << level;
+    EXPECT_EQ(line->GetGameObject()->ActiveInHierarchy(), !duel) << level;
+    auto* view = Engine::FindObjectOfType<Game::Scenario::FlowElements::DuelScoreView>(true);
+    ASSERT_EQ(view != nullptr, duel) << level;
+    if (!view) continue;
+    EXPECT_TRUE(view->GetGameObject()->ActiveInHierarchy());
+    EXPECT_EQ(view->_uiScore.Get(), line->GetGameObject());
+    EXPECT_EQ(view->_playerScoreText->GetText(), "You: 0");
+    EXPECT_EQ(view->_opponentScoreText->GetText(), "Rivals: 0");
+  }
 }
 
 // The level kit designs the aim controls without pictures; the view gives them the drawn ones,
