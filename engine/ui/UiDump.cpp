@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenPoints.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -105,6 +106,15 @@ void UiDump::Collect(std::vector<UiCanvasInfo>& out) {
     entry.Path = PathOf(*canvas->GetGameObject());
     entry.Enabled = canvas->Enabled() && canvas->GetGameObject()->ActiveInHierarchy();
     Add(*canvas->GetGameObject(), entry.Widgets);
+  }
+  // What the game draws in the scene for the player to read (the aim preview's end).
+  std::vector<UiWidgetInfo> points;
+  ScreenPoints::Collect(points);
+  if (!points.empty()) {
+    UiCanvasInfo& entry = out.emplace_back();
+    entry.Path = ScreenPoints::CanvasName;
+    entry.Enabled = true;
+    entry.Widgets = std::move(points);
   }
 }
 

@@ -4,7 +4,8 @@
 // screen pixels (origin top-left), whether it is active, shown (every canvas above enabled),
 // visible (shown, and its picture or text drawn with some opacity) and interactable, and its text
 // with the lines it is laid out in and whether they overflow the box. Collect gives the same
-// records to code that reads the screen as a player would (the on-screen playtester).
+// records to code that reads the screen as a player would (the on-screen playtester). Points the
+// game draws in the scene for the player (ScreenPoints) come last, in a canvas of their own.
 #include "engine/math/Rect.h"
 
 #include <string>

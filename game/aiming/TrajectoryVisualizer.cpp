@@ -1,5 +1,6 @@
 #include "game/aiming/TrajectoryVisualizer.h"
 
+#include "game/aiming/CameraManager.h"
 #include "game/world/DestructibleElement.h"
 #include "game/world/TubeRenderer.h"
 
@@ -9,11 +10,14 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/device/Screen.h"
 #include "engine/math/Color.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/ScreenPoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +58,32 @@ void TrajectoryVisualizer::Awake() {
   _hits.reserve(16);
 }
 
+void TrajectoryVisualizer::OnEnable() {
+  Engine::ScreenPoints::Add(this, EndPointName,
+                            [this](Engine::Vector2& at) { return PreviewEndOnScreen(at); });
+}
+
+void TrajectoryVisualizer::OnDisable() {
+  Engine::ScreenPoints::Remove(this);
+  _previewDrawn = false;
+}
+
+void TrajectoryVisualizer::OnDestroy() { Engine::ScreenPoints::Remove(this); }
+
+bool TrajectoryVisualizer::PreviewEndOnScreen(Engine::Vector2& topLeft) const {
+  if (!_previewDrawn || _drawnLength <= 0) return false;
+  const Visuals::TubeRenderer* tube = _tubeRenderer.Get();
+  if (tube && !tube->Enabled()) return false;
+  Engine::Camera* camera = CameraManager::ViewCamera();
+  if (!camera) return false;
+  const Engine::Vector3 screen = camera->WorldToScreenPoint(_previewEnd);
+  const float w = static_cast<float>(Engine::Screen::Width()),
+              h = static_cast<float>(Engine::Screen::Height());
+  if (screen.z <= 0.0f || screen.x < 0.0f || screen.x > w || screen.y < 0.0f || screen.y > h) return false;
+  topLeft = {screen.x, h - screen.y};
+  return true;
+}
+
 void TrajectoryVisualizer::EnsureBuffers() {
   const auto size = static_cast<size_t>(std::max(_maxSteps, 1));
   if (_trajectoryPositions.size() != size) _trajectoryPositions.assign(size, Engine::Vector3(0.0f));
@@ -65,6 +95,7 @@ void TrajectoryVisualizer::DrawTrajectory(float force, const Engine::Vector3& or
                                           const Engine::Vector3& direction, float drag, bool draw) {
   Visuals::TubeRenderer* tube = _tubeRenderer.Get();
   if (tube) tube->SetEnabled(draw);
+  _previewDrawn = draw;
   if (!draw) return;
   EnsureBuffers();
   const float dt = _stepInterval;
@@ -91,6 +122,7 @@ void TrajectoryVisualizer::DrawTrajectory(float force, const Engine::Vector3& or
     p[i] = p[i - 1] + v * dt;
   }
   _drawnLength = length;
+  _previewEnd = p[static_cast<size_t>(length - 1)];
   for (int j = 0; j < length; ++j)
     _radii[j] = static_cast<float>(j) / static_cast<float>(_maxSteps) + 0.0025f;
   if (!tube) return;

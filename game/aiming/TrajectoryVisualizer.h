@@ -62,7 +62,20 @@ public:
   int DrawnLength() const { return _drawnLength; }
   std::span<const float> Radii() const { return {_radii.data(), static_cast<size_t>(_drawnLength)}; }
 
+  // Where the drawn preview ends (on the first surface it meets), and whether it is drawn. The end
+  // is published on screen as "Aim Preview End", projected by the view camera, while it is drawn
+  // and in front of the camera on the screen: a person aims by where the arc lands.
+  static constexpr const char* EndPointName = "Aim Preview End";
+  const Engine::Vector3& PreviewEnd() const { return _previewEnd; }
+  bool PreviewDrawn() const { return _previewDrawn; }
+  // The preview's end in screen pixels (origin top-left) as the view camera shows it now; false
+  // when the preview is not drawn, or its end is behind the camera or off the screen.
+  bool PreviewEndOnScreen(Engine::Vector2& topLeft) const;
+
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 
   static void Reflect(Engine::TypeBuilder<TrajectoryVisualizer>& type);
 
@@ -85,6 +98,8 @@ private:
   std::vector<ViewHelpers::FollowDestructibleElement*> _zones;
   std::vector<Engine::RaycastHit> _hits;
   int _drawnLength = 0;
+  Engine::Vector3 _previewEnd{0.0f};
+  bool _previewDrawn = false;
 };
 
 inline Engine::Vector3 TrajectoryVisualizer::InitialVelocity(float force, const Engine::Vector3& direction,

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/Screen.h"
 #include "engine/input/InputFeed.h"
+#include "engine/ui/ScreenPoints.h"
 #include "engine/ui/UiDump.h"
 
 #include <algorithm>
@@ -72,6 +73,9 @@ struct Sight {
   const UiWidgetInfo* Hint = nullptr;
   std::vector<Label> Labels;
   std::vector<Vector2> Indicators;
+  // Where the aim preview's arc lands, while the bow is drawn and it is on screen.
+  bool HasPreview = false;
+  Vector2 PreviewEnd;
   std::string Signature; // every figure a hit changes: health, objective line, score
   std::string Objective;
   std::string Health; // the player's own health figure on the top bar
@@ -130,6 +134,13 @@ struct Tester {
   double ShotAt = 0.0;
   std::string ShotSignature;
   float GoodDrop = 0.08f; // the drop of the last hit
+  // With the aim preview in sight the arc's landing point is brought below the marker instead of
+  // the crosshair: the drop is then only how far the marker floats above the unit's body.
+  // The first guess is the middle of a unit's body at middle range: landing on its head, the arc
+  // passes over it once a unit walking at the tower has come nearer.
+  float GoodPreviewDrop = 0.12f;
+  bool ShotByPreview = false;
+  double PreviewSeenAt = -100.0;
   // Where the tracked target stood on the panorama over the last moments: a walking unit is led
   // by its motion times the arrow's flight, which the time from a shot to its hit teaches.
   std::vector<std::pair<double, Vector2>> Track;
@@ -166,11 +177,20 @@ void Look(Tester& t) {
   s.Ring = 0.0f;
   s.Labels.clear();
   s.Indicators.clear();
+  s.HasPreview = false;
   s.Signature.clear();
   s.Objective.clear();
   s.Health.clear();
   for (const Engine::UiCanvasInfo& canvas : s.Canvases) {
     if (!canvas.Enabled) continue;
+    if (canvas.Path == Engine::ScreenPoints::CanvasName) {
+      for (const UiWidgetInfo& wi : canvas.Widgets)
+        if (wi.Name == "Aim Preview End" && wi.Visible) {
+          s.HasPreview = true;
+          s.PreviewEnd = {wi.CenterX(), wi.CenterY()};
+        }
+      continue;
+    }
     Label* label = nullptr;
     std::string labelPath;
     for (const UiWidgetInfo& wi : canvas.Widgets) {
@@ -360,7 +380,7 @@ void Aim(Tester& t) {
       t.Waiting = false;
       ++t.Hits;
       if (!t.ShotFromMemory) {
-        t.GoodDrop = t.Drop;
+        (t.ShotByPreview ? t.GoodPreviewDrop : t.GoodDrop) = t.Drop;
         t.FlightTime = std::clamp(0.7 * t.FlightTime + 0.3 * (now - t.ShotAt), 0.2, 1.2);
       }
       t.Attempt = 0;
@@ -396,7 +416,15 @@ void Aim(Tester& t) {
   bool fromMemory = false;
   // A target other than the one shot at last starts its search of drops afresh.
   if (target && target->Index != t.ShotTarget) t.Attempt = 0;
-  t.Drop = DropFor(t.GoodDrop, t.Attempt);
+  const bool byPreview = target && s.HasPreview;
+  if (s.HasPreview) t.PreviewSeenAt = now;
+  // The preview gone a moment (the draw cut short by a blow, the shot just left): wait for it
+  // rather than jump to aiming by the crosshair and back.
+  if (target && !s.HasPreview && now - t.PreviewSeenAt < 1.0) {
+    t.Moved = false;
+    return;
+  }
+  t.Drop = DropFor(byPreview ? t.GoodPreviewDrop : t.GoodDrop, t.Attempt);
   Vector2 aimAt;
   if (target) {
     Learn(t, target->At, target->Index);
@@ -452,13 +480,16 @@ void Aim(Tester& t) {
       aimAt = s.Crosshair + Vector2(h * 0.3f * t.LookDirection, t.View.y);
     }
   }
-  const Vector2 error = aimAt - s.Crosshair;
+  // What is brought onto the aim point: the preview's landing point when it is drawn, else the
+  // crosshair. Both stay put on screen as the view turns, so the same finger moves steer either.
+  const Vector2 pointer = byPreview ? s.PreviewEnd : s.Crosshair;
+  const Vector2 error = aimAt - pointer;
   if (std::getenv("QUIVER_PLAYTESTER_TRACE") && Engine::Time::FrameCount() % 10 == 0)
     Engine::Log::Info(
         "playtester: labels={} target={} at=({:.0f},{:.0f}) cross=({:.0f},{:.0f}) err=({:.1f},{:.1f}) "
-        "gain=({:.2f},{:.2f}) ring={:.2f} ind={} drop={:.2f} waiting={}",
+        "gain=({:.2f},{:.2f}) ring={:.2f} ind={} drop={:.2f} waiting={} preview={}",
         s.Labels.size(), target != nullptr, aimAt.x, aimAt.y, s.Crosshair.x, s.Crosshair.y, error.x, error.y,
-        t.Gain.x, t.Gain.y, s.Ring, s.Indicators.size(), t.Drop, t.Waiting);
+        t.Gain.x, t.Gain.y, s.Ring, s.Indicators.size(), t.Drop, t.Waiting, byPreview);
   // The figure's digits alone: it is written with the language's group separators.
   const auto figure = [](const std::string& text) {
     long value = 0;
@@ -492,9 +523,12 @@ void Aim(Tester& t) {
               t.Attempt, t.Drop);
         t.Waiting = true;
         t.ShotFromMemory = fromMemory;
-        t.ShotPanorama = aimAt - t.View;
+        // Remembered as the point under the crosshair, the way a shot from memory is aimed.
+        const Vector2 crosshairAt = aimAt - (pointer - s.Crosshair);
+        t.ShotByPreview = byPreview;
+        t.ShotPanorama = crosshairAt - t.View;
         t.ShotHandle = s.Handle;
-        t.ShotScreenX = aimAt.x - (fromMemory ? MemoryOffset(t.MemoryAttempt, h).x : 0.0f);
+        t.ShotScreenX = crosshairAt.x - (fromMemory ? MemoryOffset(t.MemoryAttempt, h).x : 0.0f);
         if (target) t.ShotTarget = target->Index;
         if (fromMemory) t.ShotPanorama -= MemoryOffset(t.MemoryAttempt, h);
         t.ShotAt = now;

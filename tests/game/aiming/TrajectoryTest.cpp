@@ -3,17 +3,22 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/device/Screen.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/ScreenPoints.h"
+#include "engine/ui/UiDump.h"
 
 #include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace Tests {
 namespace {
@@ -129,6 +134,63 @@ TEST_F(TrajectoryTest, NotDrawingSwitchesTheTubeOffAndKeepsTheLastPath) {
   Preview->DrawTrajectory(30.0f, Vector3(5.0f), Vector3(1, 0, 0), 0.5f, false);
   EXPECT_FALSE(Tube->Enabled());
   EXPECT_EQ(Preview->Positions()[10], last);
+}
+
+// The preview's end as the widget dump lists it (what the on-screen playtester reads), if shown.
+std::optional<Engine::Vector2> PublishedEnd() {
+  std::vector<Engine::UiCanvasInfo> canvases;
+  Engine::UiDump::Collect(canvases);
+  for (const Engine::UiCanvasInfo& canvas : canvases)
+    for (const Engine::UiWidgetInfo& w : canvas.Widgets)
+      if (canvas.Path == Engine::ScreenPoints::CanvasName && w.Name == TrajectoryVisualizer::EndPointName)
+        return Engine::Vector2(w.CenterX(), w.CenterY());
+  return std::nullopt;
+}
+
+TEST_F(TrajectoryTest, ThePublishedPreviewEndIsTheDrawnPathsEndAsTheViewCameraShowsItNow) {
+  Engine::Screen::SetSize(844, 390);
+  Engine::GameObject* eye = Engine::GameObject::Create("Eye");
+  eye->Tag = "MainCamera";
+  eye->GetTransform()->SetPosition(Vector3(0.0f, 2.0f, -1.0f));
+  Engine::Camera* camera = eye->AddComponent<Engine::Camera>();
+  camera->FieldOfView = 60.0f;
+  Wall(Vector3(1.0f, 0.0f, 12.0f), Vector3(10.0f, 10.0f, 0.5f));
+  const auto expected = [&] {
+    const Vector3 end = Preview->Positions()[static_cast<size_t>(Preview->DrawnLength() - 1)];
+    const Vector3 screen = camera->WorldToScreenPoint(end);
+    return Engine::Vector2(screen.x, 390.0f - screen.y);
+  };
+  // Launched a little to the right, the arc falls onto the wall below and right of the middle.
+  Preview->DrawTrajectory(20.0f, Vector3(0.3f, 1.8f, 0.0f), glm::normalize(Vector3(0.05f, 0.0f, 1.0f)), 0.1f,
+                          true);
+  ASSERT_LT(Preview->DrawnLength(), 250);
+  std::optional<Engine::Vector2> published = PublishedEnd();
+  ASSERT_TRUE(published.has_value());
+  EXPECT_NEAR(published->x, expected().x, 0.01f);
+  EXPECT_NEAR(published->y, expected().y, 0.01f);
+  EXPECT_GT(published->x, 422.0f);
+  EXPECT_GT(published->y, 195.0f); // below the middle: rows count down from the top
+  // The head search reuses the path's buffer: what is drawn (and published) stays.
+  const Engine::Vector2 drawn = *published;
+  Preview->DetectCriticalShot(20.0f, Vector3(0.0f, 5.0f, 0.0f), Vector3(-1, 0, 0), 0.1f, [](bool, auto*) {});
+  published = PublishedEnd();
+  ASSERT_TRUE(published.has_value());
+  EXPECT_NEAR(glm::distance(*published, drawn), 0.0f, 0.01f);
+  // The view turns after the path was drawn: the point is where this frame's camera shows it.
+  eye->GetTransform()->SetEulerAngles(Vector3(0.0f, 5.0f, 0.0f));
+  published = PublishedEnd();
+  ASSERT_TRUE(published.has_value());
+  EXPECT_LT(published->x, drawn.x - 20.0f);
+  // Turned away from it, or with the preview not drawn, there is no point on screen.
+  eye->GetTransform()->SetEulerAngles(Vector3(0.0f, 90.0f, 0.0f));
+  EXPECT_FALSE(PublishedEnd().has_value());
+  eye->GetTransform()->SetEulerAngles(Vector3(0.0f, 0.0f, 0.0f));
+  EXPECT_TRUE(PublishedEnd().has_value());
+  Preview->DrawTrajectory(20.0f, Vector3(0.3f, 1.8f, 0.0f), Vector3(0, 0, 1), 0.1f, false);
+  EXPECT_FALSE(PublishedEnd().has_value());
+  Preview->DrawTrajectory(20.0f, Vector3(0.3f, 1.8f, 0.0f), Vector3(0, 0, 1), 0.1f, true);
+  Preview->GetGameObject()->SetActive(false);
+  EXPECT_FALSE(PublishedEnd().has_value());
 }
 
 } // namespace
