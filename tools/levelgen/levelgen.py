@@ -639,10 +639,38 @@ def levels():
     return out
 
 
+def check_waves(n, scene):
+    """A wave mistake that loads and runs but spoils a level, refused when the scenes are written:
+    a wave that ends when a door's soldier falls keeps that link on the pooled body for the whole
+    level, so a later wave of the same kind (which may get the same body) would end a later step
+    when its soldier fell."""
+    steps = {}
+    for obj in scene["objects"]:
+        if obj.get("name") == "Steps":
+            for st in obj["children"]:
+                steps[st["id"]] = st["components"][0]
+    kinds = {}
+    for oid, c in steps.items():
+        if c["type"].endswith("WaveScenarioFlowElement"):
+            kinds[oid] = set(c["_types"])
+        elif c["type"].endswith("DoorSpawnFlowElement"):
+            kinds[oid] = {k for d in c["_doorInfos"] for k in d["Types"]}
+    for oid, c in steps.items():
+        door = c.get("_doorSpawn")
+        if not door:
+            continue
+        shared = {o: kinds[o] & kinds[door["ref"]] for o in kinds if o != door["ref"]}
+        for other, both in shared.items():
+            if both:
+                raise SystemExit(f"Level{n}: step {other} spawns {'/'.join(sorted(both))}, the kind of the door "
+                                 f"step {door['ref']} whose soldier's fall ends step {oid}")
+
+
 def main():
     check = "--check" in sys.argv
     stale = []
     for n, scene in sorted(levels().items()):
+        check_waves(n, scene)
         path = os.path.join(ROOT, "assets", "scenes", f"Level{n}.json")
         text = json.dumps(scene, indent=1, ensure_ascii=False) + "\n"
         old = open(path).read() if os.path.exists(path) else None
