@@ -605,8 +605,8 @@ def levels():
              _doorSpawn=ref("door11")),
         step("clear11", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
         step("last11", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_DefeatWave",
-             _spawnPoints=[ref("m_west"), ref("m_east")], _spawnStyle="Iterative", WaveDuration=26,
-             WaveSpawnAmount=8, _types=["Paladin", "PaladinArmored", "Ranger"]),
+             _spawnPoints=[ref("m_west"), ref("m_east")], _spawnStyle="Iterative", WaveDuration=30,
+             WaveSpawnAmount=9, _types=["Paladin", "PaladinArmored", "Ranger"]),
         step("end11", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
     ], [copy.deepcopy(death)], pools=[("Paladin", 3), ("PaladinSimplified", 2), ("PaladinArmored", 1), ("Ranger", 2)],
         look=DODGE, extra=climbable)
