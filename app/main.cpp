@@ -189,6 +189,11 @@ int main(int argc, char** argv) {
   EndOnStopSignals();
   if (options.FullScreen) Engine::Screen::SetFullScreen(true);
   if (options.NoInterface) Engine::Renderer::SetInterfaceShown(false);
+  // A headless run that draws nothing, dumps no interface and is given no touches to place on it
+  // (the bot's runs): nothing looks at the frames.
+  if (Engine::Platform::IsHeadless() && !Engine::Renderer::HasBackend() && options.UiDump.empty() &&
+      options.Input.empty() && options.Autoplay != "screen")
+    Engine::Renderer::SetWatched(false);
   if (options.FixedDelta > 0.0) Engine::SceneManager::SetWaitForBackgroundReads(true);
   if (Engine::RenderQuality::Override()) {
     // The quality asked for on the command line also caps the render resolution for the run.

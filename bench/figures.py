@@ -33,8 +33,9 @@ def load():
     return "%.1f" % os.getloadavg()[0]
 
 
-def run(cmd, env=None):
-    """Runs a command with a scratch data folder; returns (wall seconds, stdout, its peak RSS in MB)."""
+def run(cmd, env=None, cpu=None):
+    """Runs a command with a scratch data folder; returns (wall seconds, stdout, its peak RSS in MB).
+    The process's CPU seconds (user and system) are appended to the list `cpu` when one is given."""
     data = tempfile.mkdtemp(prefix="quiver-figures-")
     try:
         full = [c.replace("{data}", data) for c in cmd]
@@ -44,6 +45,8 @@ def run(cmd, env=None):
             # Waited for here, so the resource use is this child's (and its children's) alone.
             _, status, usage = os.wait4(child.pid, 0)
             wall = time.monotonic() - start
+            if cpu is not None:
+                cpu.append(usage.ru_utime + usage.ru_stime)
             child.returncode = os.waitstatus_to_exitcode(status)
             out.seek(0)
             err.seek(0)
@@ -157,6 +160,36 @@ def main():
                  "%.0fx (%.1f game s in %.3f s, %.1f us per frame)"
                  % (speed, long[1] - short[1], long[0] - short[0], 1e6 * (long[0] - short[0]) / max(long[3] - 1, 1)),
                  speed >= 500, "boot excluded, %s after %d frames, best of %d, load %s" % (long[2], long[3], n, load())))
+
+    # Bot-played speed: the bot plays a level to its end (--autoplay); real time is the frames times
+    # the step. Given with the boot and load of a one-frame run taken away (what the frames cost)
+    # and for the whole process, on its CPU time and on the wall clock (which other work on the
+    # machine stretches). QUIVER_BENCH_BOT_LEVELS lists the levels (default: the heaviest).
+    for level in os.environ.get("QUIVER_BENCH_BOT_LEVELS", HEAVIEST_LEVEL[len("Level"):]).split():
+        bot_args = ["--scene", "Level" + level, "--autoplay", "--fixed-dt", str(STEP), "--seed", "1"]
+
+        def best(frames):
+            walls, cpus, out = [], [], ""
+            for _ in range(n):
+                wall, out, _ = run(quiver(bins, *bot_args, "--frames", str(frames)), cpu=cpus)
+                walls.append(wall)
+            return min(walls), min(cpus), out
+
+        boot_wall, boot_cpu, _ = best(1)
+        wall, cpu, out = best(60000)
+        summary = next((line for line in out.splitlines() if line.startswith("summary:")), "")
+        fields = dict(word.split("=", 1) for word in summary.split()[1:] if "=" in word)
+        frames = int(fields.get("frames", "0"))
+        game = frames * STEP
+        frames_cpu = max(cpu - boot_cpu, 1e-6)
+        speed = game / frames_cpu
+        rows.append(("bot-played headless speed: Level%s, --autoplay, --fixed-dt %.2f" % (level, STEP),
+                     ">= 400x real time",
+                     "%.0fx on CPU without the boot (%.1f us per frame); whole process %.0fx CPU, %.0fx wall"
+                     % (speed, 1e6 * frames_cpu / max(frames, 1), game / max(cpu, 1e-6), game / max(wall, 1e-6)),
+                     speed >= 400,
+                     "%s after %d frames (%.1f game s), boot %.3f s CPU, best of %d, load %s"
+                     % (fields.get("scenario", "?"), frames, game, boot_cpu, n, load())))
 
     # Level load through the loading scene.
     loading = os.path.join(bins, "bench_loading")

@@ -112,6 +112,8 @@
     Tracked.prototype = NativeAudioContext.prototype;
     window.AudioContext = window.webkitAudioContext = Tracked;
   }
+  // For the page's tests: the state and clock of each audio context the game made.
+  window.quiverAudio = () => contexts.map((context) => ({ state: context.state, time: context.currentTime }));
   let unlocked = false;
   function firstTouch() {
     for (const context of contexts) if (context.state === 'suspended') context.resume();
@@ -134,6 +136,13 @@
   addEventListener('orientationchange', () => setTimeout(passSafeArea, 100));
   document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') persist(); });
   addEventListener('pagehide', persist);
+
+  // The widget tree at this moment, as JSON text (ui-dump=console gives the one at the end).
+  window.quiverUiDump = function () {
+    const file = '/tmp/quiver-ui-now.json';
+    if (!Module.calledRun || !Module.ccall('quiver_ui_dump', 'number', ['string'], [file])) return null;
+    return FS.readFile(file, { encoding: 'utf8' });
+  };
 
   function onLine(text) {
     console.log(text);

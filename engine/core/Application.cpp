@@ -36,10 +36,9 @@ std::vector<std::function<void()>>& QuittingHandlers() {
   return handlers;
 }
 
-template <Component::FrameHook Which, class Hook>
-void RunHook(Hook hook) {
+template <Component::FrameHook Which, class Hook> void RunHook(Hook hook) {
   for (Scene* scene : SceneManager::RunningScenes()) {
-    scene->ForEachComponent([&](Component* c) {
+    scene->ForEachComponentWithHook(Which, [&](Component* c) {
       if (c->HasStarted() && !c->LeavesEmpty(Which) && c->IsActiveAndEnabled()) hook(c);
     });
   }

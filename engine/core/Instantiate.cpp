@@ -28,6 +28,7 @@ GameObject* Cloner::CopyObject(const GameObject* original, Scene& scene, Transfo
   t->_localPosition = ot->LocalPosition();
   t->_localRotation = ot->LocalRotation();
   t->_localScale = ot->LocalScale();
+  t->ForgetMatrices();
   remap.Add(original, copy);
   remap.Add(ot, t);
   for (const auto& c : original->Components()) {

@@ -51,7 +51,7 @@ void Scene::RemoveRoot(Transform* root) {
 }
 
 void Scene::RegisterComponent(Component* component) {
-  Entry entry{component->_creationOrder, component};
+  Entry entry{component->_creationOrder, component, component->_emptyHooks};
   if (_components.empty() || _components.back().Order < entry.Order) {
     // Past the end of any walk in progress, so it is safe at any time.
     _components.push_back(entry);
@@ -69,6 +69,8 @@ void Scene::InsertInOrder(const Entry& entry) {
                              [](const Entry& e, uint64_t order) { return e.Order < order; });
   _components.insert(at, entry);
 }
+
+void Scene::NoteEmptyHooks(Entry& entry) { entry.Empty = entry.Target->_emptyHooks; }
 
 void Scene::MergePending() {
   std::vector<Entry> pending = std::move(_pending);

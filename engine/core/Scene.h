@@ -37,16 +37,26 @@ public:
   // walk are not visited; ones that belong before the end of the list (an older object moved in
   // from another scene) wait aside until the outermost walk ends, so no index shifts under it.
   template <class F> void ForEachComponent(F&& f) {
-    struct WalkGuard {
-      Scene* Owner;
-      explicit WalkGuard(Scene* owner) : Owner(owner) { ++Owner->_walking; }
-      ~WalkGuard() {
-        if (--Owner->_walking == 0 && !Owner->_pending.empty()) Owner->MergePending();
-      }
-    } guard(this);
+    WalkGuard guard(this);
     const size_t count = _components.size();
     for (size_t i = 0; i < count; ++i)
       if (Component* c = _components[i].Target) f(c);
+  }
+
+  // The same walk for one update hook (a bit of `Component::FrameHook`). The list keeps each
+  // component's empty-hook bits beside its entry, so that later walks pass over components whose
+  // hook does nothing without touching them.
+  template <class F> void ForEachComponentWithHook(uint8_t hook, F&& f) {
+    WalkGuard guard(this);
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (_components[i].Empty & hook) continue;
+      Component* c = _components[i].Target;
+      if (!c) continue;
+      f(c);
+      // The entry died (its component with it) if the hook destroyed the component.
+      if (_components[i].Target == c) NoteEmptyHooks(_components[i]);
+    }
   }
 
   // Engine internals.
@@ -68,8 +78,17 @@ private:
   struct Entry {
     uint64_t Order;
     Component* Target;
+    uint8_t Empty = 0; // the component's empty-hook bits as last seen
+  };
+  struct WalkGuard {
+    Scene* Owner;
+    explicit WalkGuard(Scene* owner) : Owner(owner) { ++Owner->_walking; }
+    ~WalkGuard() {
+      if (--Owner->_walking == 0 && !Owner->_pending.empty()) Owner->MergePending();
+    }
   };
   void InsertInOrder(const Entry& entry);
+  static void NoteEmptyHooks(Entry& entry);
   void MergePending();
 
   std::string _name;

@@ -17,23 +17,35 @@ constexpr size_t MinChildCapacity = 8;
 }
 
 namespace {
-glm::mat4 LocalMatrix(const Transform& t) {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), t.LocalPosition());
-  m *= glm::toMat4(t.LocalRotation());
-  return glm::scale(m, t.LocalScale());
-}
-
-glm::mat4 WorldMatrix(const Transform& t) {
-  glm::mat4 m = LocalMatrix(t);
-  for (const Transform* p = t.Parent(); p; p = p->Parent()) m = LocalMatrix(*p) * m;
-  return m;
-}
 // The whole moved subtree hears of it, as its pose in the world may have changed.
 void NotifyParentChanged(Transform* t) {
   for (const auto& c : t->GetGameObject()->Components()) c->OnTransformParentChanged();
   for (size_t i = 0; i < t->ChildCount(); ++i) NotifyParentChanged(t->GetChild(i));
 }
 } // namespace
+
+const glm::mat4& Transform::LocalMatrix() const {
+  if (!_localKept) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), _localPosition);
+    m *= glm::toMat4(_localRotation);
+    _localMatrix = glm::scale(m, _localScale);
+    _localKept = true;
+  }
+  return _localMatrix;
+}
+
+// Multiplied from this transform up to the root, in that order, as it always was: a product kept
+// by a parent (taken the other way round) would round differently.
+const glm::mat4& Transform::WorldMatrix() const {
+  if (!_worldKept || _worldVersion != _version) {
+    glm::mat4 m = LocalMatrix();
+    for (const Transform* p = _parent; p; p = p->_parent) m = p->LocalMatrix() * m;
+    _worldMatrix = m;
+    _worldVersion = _version;
+    _worldKept = true;
+  }
+  return _worldMatrix;
+}
 
 Transform::Transform(const Transform& other)
     : Component(other), _localPosition(other._localPosition), _localRotation(other._localRotation),
@@ -108,20 +120,18 @@ void Transform::LookAt(const Vector3& target, const Vector3& up) {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-  return Vector3(WorldMatrix(*this) * glm::vec4(p, 1.0f));
+  return Vector3(WorldMatrix() * glm::vec4(p, 1.0f));
 }
 Vector3 Transform::TransformDirection(const Vector3& d) const { return Rotation() * d; }
 Vector3 Transform::TransformVector(const Vector3& v) const {
-  return Vector3(WorldMatrix(*this) * glm::vec4(v, 0.0f));
+  return Vector3(WorldMatrix() * glm::vec4(v, 0.0f));
 }
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-  return Vector3(glm::inverse(WorldMatrix(*this)) * glm::vec4(p, 1.0f));
+  return Vector3(glm::inverse(WorldMatrix()) * glm::vec4(p, 1.0f));
 }
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
-  return glm::inverse(Rotation()) * d;
-}
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(Rotation()) * d; }
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
-  return Vector3(glm::inverse(WorldMatrix(*this)) * glm::vec4(v, 0.0f));
+  return Vector3(glm::inverse(WorldMatrix()) * glm::vec4(v, 0.0f));
 }
 
 Transform* Transform::Root() const {
@@ -141,6 +151,7 @@ void Transform::DetachFromParent() {
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
+    _worldKept = false;
     GetGameObject()->RefreshHierarchyActivity();
   } else if (Scene* scene = GetGameObject()->GetScene()) {
     scene->RemoveRoot(this);
@@ -177,6 +188,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : a; };
     _localScale = Vector3(safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                           safeDiv(worldScale.z, parentScale.z));
+    _localKept = false;
   }
   Changed();
   Lifecycle::ActivationChanged(go, wasActive);

@@ -5,6 +5,9 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 
+#include <glm/mat4x4.hpp>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,9 +24,21 @@ public:
   const Vector3& LocalPosition() const { return _localPosition; }
   const Quaternion& LocalRotation() const { return _localRotation; }
   const Vector3& LocalScale() const { return _localScale; }
-  void SetLocalPosition(const Vector3& p) { _localPosition = p; Changed(); }
-  void SetLocalRotation(const Quaternion& q) { _localRotation = q; Changed(); }
-  void SetLocalScale(const Vector3& s) { _localScale = s; Changed(); }
+  void SetLocalPosition(const Vector3& p) {
+    _localPosition = p;
+    _localKept = false;
+    Changed();
+  }
+  void SetLocalRotation(const Quaternion& q) {
+    _localRotation = q;
+    _localKept = false;
+    Changed();
+  }
+  void SetLocalScale(const Vector3& s) {
+    _localScale = s;
+    _localKept = false;
+    Changed();
+  }
   Vector3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const Vector3& euler);
 
@@ -84,6 +99,10 @@ private:
 
   void Changed();
   void DetachFromParent();
+  // The pose written without Changed() (a copy being built): the kept matrices are stale.
+  void ForgetMatrices() { _localKept = _worldKept = false; }
+  const glm::mat4& LocalMatrix() const;
+  const glm::mat4& WorldMatrix() const;
 
   Vector3 _localPosition{0, 0, 0};
   Quaternion _localRotation{1, 0, 0, 0};
@@ -91,6 +110,14 @@ private:
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
   uint64_t _version = 0;
+  // The local and world matrices as last worked out, kept while the pose stands (the world one
+  // while the version stands): bones and the things on them are asked for their place many
+  // times a frame. Kept values are the very numbers a fresh computation gives.
+  mutable glm::mat4 _localMatrix{1.0f};
+  mutable glm::mat4 _worldMatrix{1.0f};
+  mutable uint64_t _worldVersion = 0;
+  mutable bool _localKept = false;
+  mutable bool _worldKept = false;
 };
 
 } // namespace Engine

@@ -97,6 +97,7 @@ bool Platform::Start(const PlatformOptions& options) {
     Log::Info("Replaying {} frames of input from {}", script->Frames().size(), options.InputScript);
   }
   if (!options.Headless) OpenWindow(options);
+  if (options.SafeArea.empty()) Screen::ReadDisplaySafeArea();
   if (!g_window) Log::Info("Screen {}x{}, headless", Screen::WindowWidth(), Screen::WindowHeight());
   return true;
 }

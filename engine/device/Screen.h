@@ -37,6 +37,9 @@ public:
   static void SetSize(int width, int height);
   // Insets from each edge in window pixels; all zero means the whole screen is safe.
   static void SetSafeAreaInsets(float left, float top, float right, float bottom);
+  // Takes the display's own safe area where the platform tells it (the browser page's
+  // env(safe-area-inset-*)); elsewhere it leaves the insets as they are.
+  static void ReadDisplaySafeArea();
   static void SetDpi(float dpi) { s_dpi = dpi; }
   static void Reset();
 

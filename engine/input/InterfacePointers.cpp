@@ -4,6 +4,7 @@
 // hovers as a pointer of its own, so desktop players see buttons highlight under the cursor.
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 
 namespace Engine {
@@ -22,7 +23,8 @@ void RouteHover() {
 
 void RouteTouches() {
   if (!EventSystem::Current()) return;
-  RouteHover();
+  // Hovering only tints what it passes over: left out when nothing looks at the frames.
+  if (Renderer::Watched()) RouteHover();
   for (const Touch& t : Input::Touches()) {
     switch (t.Phase) {
     case TouchPhase::Began:

@@ -33,10 +33,18 @@ public:
                 const btVector3& motion, const btVector3& from, const btVector3& to)
       : ClosestConvexResultCallback(from, to), _self(self), _body(body), _shape(shape), _motion(motion) {}
 
+  // Everything addSingleResult would turn away whatever the hit is turned away here, before the
+  // costly time-of-impact search: ragdoll parts (no collider of the scene), and level pieces on
+  // layers the matrix keeps apart from the swept shape.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (object == _self || (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
       return false;
+    if (RagdollWorld::IsPart(object)) return false;
+    if (!PhysicsWorld::IsBodyObject(object)) {
+      const auto* collider = static_cast<const Collider*>(object->getUserPointer());
+      if (PhysicsWorld::LayersIgnored(_shape, collider)) return false;
+    }
     return PhysicsWorld::BodyOfObject(object) != _body;
   }
 
@@ -72,7 +80,7 @@ void PhysicsWorld::Step(float dt) {
   _world->stepSimulation(dt, 0, dt);
   SweepFastBodies();
   WriteBack();
-  RagdollWorld::AfterStep();
+  RagdollWorld::AfterStep(dt);
   GatherContacts();
   Sync();
   Dispatch();

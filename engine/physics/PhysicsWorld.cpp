@@ -76,7 +76,53 @@ public:
     const ObjectInfo a = InfoOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
     const ObjectInfo b = InfoOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
     if (!a.Body && !b.Body) return false;
-    return !(a.Body && a.Body == b.Body);
+    if (a.Body && a.Body == b.Body) return false;
+    // Kinematic bodies among themselves and against level pieces never collide (see PairAllowed),
+    // so crowds of soldiers keep no pairs: a body that turns dynamic or a collider that turns
+    // into a trigger rejoins the broadphase and finds its pairs afresh.
+    return a.Trigger || b.Trigger || a.Dynamic || b.Dynamic;
+  }
+};
+
+// Bodies that do not simulate (parked ragdoll parts, at rest with no pairs) are passed over by
+// the step's per-body passes; what those passes would do to them is undone when they start again
+// (pose, velocities and sleep timer are all set then).
+class SteppedWorld final : public btDiscreteDynamicsWorld {
+public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+  static bool Parked(const btRigidBody* body) {
+    return body->getActivationState() == DISABLE_SIMULATION && body->getLinearVelocity().isZero() &&
+           body->getAngularVelocity().isZero();
+  }
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || Parked(body)) continue;
+      body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+  void updateActivationState(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (!body || Parked(body)) continue;
+      body->updateDeactivation(timeStep);
+      if (body->wantsSleeping()) {
+        if (body->isStaticOrKinematicObject()) {
+          body->setActivationState(ISLAND_SLEEPING);
+        } else {
+          if (body->getActivationState() == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
+          if (body->getActivationState() == ISLAND_SLEEPING) {
+            body->setAngularVelocity(btVector3(0, 0, 0));
+            body->setLinearVelocity(btVector3(0, 0, 0));
+          }
+        }
+      } else if (body->getActivationState() != DISABLE_DEACTIVATION) {
+        body->setActivationState(ACTIVE_TAG);
+      }
+    }
   }
 };
 
@@ -122,8 +168,8 @@ PhysicsWorld::PhysicsWorld() {
   _filter = std::make_unique<BroadphaseFilter>();
   _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
   _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                     _configuration.get());
+  _world = std::make_unique<SteppedWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                          _configuration.get());
   // Gravity and drag are integrated by hand (see IntegrateVelocities).
   _world->setGravity(btVector3(0, 0, 0));
   // Level pieces are parked; their boxes are refreshed when they move.

@@ -15,6 +15,10 @@ namespace Engine {
 
 using namespace BulletConvert;
 
+// Parked: static, far away, no pairs. Moving: simulated. Resting: static where it lies, paired
+// only with the parts of moving ragdolls (as an obstacle).
+enum class RagdollMode { Parked, Moving, Resting };
+
 struct RagdollState {
   struct Part {
     Ref<Transform> Bone;
@@ -23,14 +27,23 @@ struct RagdollState {
     std::unique_ptr<btRigidBody> Body;
     // The body's pose in bone space (the box centre, scaled).
     btTransform Offset = btTransform::getIdentity();
+    btVector3 Half{0, 0, 0};
+    float Mass = 1.0f;
+    btVector3 Inertia{0, 0, 0};
   };
   Ragdoll* Owner = nullptr;
   std::vector<Part> Parts;
   std::vector<std::unique_ptr<btTypedConstraint>> Joints;
   btDiscreteDynamicsWorld* World = nullptr;
-  bool Simulating = false;
-  bool AtRest = false;
+  RagdollMode Mode = RagdollMode::Parked;
   bool JointsInWorld = false;
+  // Seconds moving, and seconds every part has been slower than the sleep speeds.
+  float Moving = 0.0f;
+  float Quiet = 0.0f;
+  // Distance from the root bone that holds every part box in any pose the joints allow.
+  float Reach = 0.0f;
+  // Where the parts wait while parked, away from the level and from other parked ragdolls.
+  btVector3 ParkingSpot{0, 0, 0};
 };
 
 namespace {
@@ -38,7 +51,7 @@ std::vector<RagdollState*>& Built() {
   static std::vector<RagdollState*> list;
   return list;
 }
-std::vector<RagdollState*>& Simulating() {
+std::vector<RagdollState*>& Moving() {
   static std::vector<RagdollState*> list;
   return list;
 }
@@ -61,38 +74,142 @@ RagdollState* StateOfObject(const btCollisionObject* object) {
   return static_cast<RagdollState*>(object->getUserPointer());
 }
 
+btVector3 NextParkingSpot() {
+  // A grid far below the level, one cell per ragdoll, so parked parts never overlap anything.
+  static int next = 0;
+  const int cell = next++;
+  return btVector3(static_cast<float>(cell % 64) * 8.0f, -5.0e4f, static_cast<float>(cell / 64) * 8.0f);
+}
+
+// The body does not move and nothing moves it: no mass, not simulated.
+void MakeStatic(RagdollState::Part& p) {
+  btRigidBody* body = p.Body.get();
+  body->setLinearVelocity(btVector3(0, 0, 0));
+  body->setAngularVelocity(btVector3(0, 0, 0));
+  body->setMassProps(0.0f, btVector3(0, 0, 0));
+  body->updateInertiaTensor();
+  body->forceActivationState(DISABLE_SIMULATION);
+}
+
+void MakeDynamic(RagdollState::Part& p, const btVector3& gravity) {
+  btRigidBody* body = p.Body.get();
+  body->setMassProps(p.Mass, p.Inertia);
+  body->updateInertiaTensor();
+  body->setGravity(gravity);
+  body->forceActivationState(ACTIVE_TAG);
+  body->setDeactivationTime(0.0f);
+}
+
+void RemoveJoints(RagdollState& s) {
+  if (!s.JointsInWorld) return;
+  for (auto& joint : s.Joints) s.World->removeConstraint(joint.get());
+  s.JointsInWorld = false;
+}
+
+// The broadphase keeps pairs it was once allowed to make; after a change of mode the part's
+// pairs are dropped and looked for again, through the filter, wherever the part now is.
+void RefreshPairs(RagdollState& s) {
+  btBroadphaseInterface* broadphase = s.World->getBroadphase();
+  btDispatcher* dispatcher = s.World->getDispatcher();
+  btOverlappingPairCache* pairs = broadphase->getOverlappingPairCache();
+  for (auto& p : s.Parts) {
+    btBroadphaseProxy* proxy = p.Body->getBroadphaseHandle();
+    if (!proxy) continue;
+    pairs->removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    const btVector3 far(1e7f, 1e7f, 1e7f);
+    broadphase->setAabb(proxy, far, far + btVector3(1, 1, 1), dispatcher);
+    s.World->updateSingleAabb(p.Body.get());
+  }
+}
+
+void PlaceAt(RagdollState::Part& p, const btTransform& pose) {
+  btRigidBody* body = p.Body.get();
+  body->setWorldTransform(pose);
+  body->setInterpolationWorldTransform(pose);
+}
+
+void Unlist(RagdollState& s) { std::erase(Moving(), &s); }
+
+// Moving to resting: the pose stays, the parts turn into obstacles.
+void Rest(RagdollState& s) {
+  if (s.Mode != RagdollMode::Moving) return;
+  s.Mode = RagdollMode::Resting;
+  Unlist(s);
+  RemoveJoints(s);
+  for (auto& p : s.Parts) MakeStatic(p);
+  RefreshPairs(s);
+}
+
 void Detach(RagdollState& s) {
   if (s.World) {
-    if (s.JointsInWorld)
-      for (auto& joint : s.Joints) s.World->removeConstraint(joint.get());
+    RemoveJoints(s);
     for (auto& part : s.Parts)
       if (part.Body) s.World->removeRigidBody(part.Body.get());
   }
   s.World = nullptr;
-  s.JointsInWorld = false;
   s.Joints.clear();
   s.Parts.clear();
-  s.Simulating = false;
-  std::erase(Simulating(), &s);
+  s.Mode = RagdollMode::Parked;
+  Unlist(s);
   std::erase(Built(), &s);
+}
+
+// Where the segment from + t (to - from), t in [0, 1], enters the box of half extents `half` at
+// the origin; the entry's axis and side give the normal.
+bool SegmentIntoBox(const btVector3& from, const btVector3& to, const btVector3& half, float& t,
+                    btVector3& normal) {
+  const btVector3 d = to - from;
+  float enter = 0.0f, leave = 1.0f;
+  int axis = -1;
+  float side = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-9f) {
+      if (from[i] < -half[i] || from[i] > half[i]) return false;
+      continue;
+    }
+    float a = (-half[i] - from[i]) / d[i], b = (half[i] - from[i]) / d[i];
+    float s = -1.0f;
+    if (a > b) {
+      std::swap(a, b);
+      s = 1.0f;
+    }
+    if (a > enter) {
+      enter = a;
+      axis = i;
+      side = s;
+    }
+    leave = std::min(leave, b);
+    if (enter > leave) return false;
+  }
+  t = enter;
+  if (axis < 0) {
+    // Starts inside.
+    normal = d.length2() > 0.0f ? -d.normalized() : btVector3(0, 1, 0);
+  } else {
+    normal = btVector3(0, 0, 0);
+    normal[axis] = side;
+  }
+  return true;
 }
 } // namespace
 
 namespace RagdollWorld {
 
 bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b, bool narrow) {
-  const bool partA = IsPart(a), partB = IsPart(b);
-  // Parked parts keep no pairs at all, so that a level full of pooled soldiers costs the step
-  // nothing; a start finds its pairs afresh (see Begin).
   (void)narrow;
+  const bool partA = IsPart(a), partB = IsPart(b);
   if (partA && partB) {
+    // Parts of two started ragdolls, at least one of them moving.
     const RagdollState* sa = StateOfObject(a);
     const RagdollState* sb = StateOfObject(b);
-    return sa != sb && sa->Simulating && sb->Simulating;
+    if (sa == sb || sa->Mode == RagdollMode::Parked || sb->Mode == RagdollMode::Parked) return false;
+    return sa->Mode == RagdollMode::Moving || sb->Mode == RagdollMode::Moving;
   }
   const btCollisionObject* part = partA ? a : b;
   const btCollisionObject* other = partA ? b : a;
-  if (!StateOfObject(part)->Simulating) return false;
+  // Parked and resting parts keep no pairs with the level, so that pooled soldiers and the dead
+  // cost the step nothing.
+  if (StateOfObject(part)->Mode != RagdollMode::Moving) return false;
   if (PhysicsWorld::IsBodyObject(other)) return false;
   const auto* collider = static_cast<const Collider*>(other->getUserPointer());
   const ColliderState& cs = PhysicsWorld::StateOf(collider);
@@ -101,20 +218,30 @@ bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b, bool na
                                            collider->GetGameObject()->Layer);
 }
 
-void AfterStep() {
-  for (RagdollState* s : Simulating()) {
-    bool anyAwake = false;
-    for (const auto& part : s->Parts)
-      if (part.Body->isActive()) anyAwake = true;
-    s->AtRest = !anyAwake;
-    if (!anyAwake) continue;
+void AfterStep(float dt) {
+  std::vector<RagdollState*>& moving = Moving();
+  for (size_t i = 0; i < moving.size();) {
+    RagdollState* s = moving[i];
+    const Ragdoll& r = *s->Owner;
     // Parents come first, so each bone is placed under its parent's new pose.
+    bool quiet = true;
     for (const auto& part : s->Parts) {
+      const btRigidBody* body = part.Body.get();
+      if (body->getLinearVelocity().length2() > r.SleepSpeed * r.SleepSpeed ||
+          body->getAngularVelocity().length2() > r.SleepSpin * r.SleepSpin)
+        quiet = false;
       Transform* bone = part.Bone.Get();
       if (!bone) continue;
-      const btTransform pose = part.Body->getWorldTransform() * part.Offset.inverse();
+      const btTransform pose = body->getWorldTransform() * part.Offset.inverse();
       bone->SetPositionAndRotation(ToVec(pose.getOrigin()), glm::normalize(ToQuat(pose.getRotation())));
     }
+    s->Moving += dt;
+    s->Quiet = quiet ? s->Quiet + dt : 0.0f;
+    if ((s->Quiet >= r.SettleSeconds && s->Moving >= r.MinMovingSeconds) || s->Moving >= r.MaxMovingSeconds) {
+      Rest(*s); // leaves the list
+      continue;
+    }
+    ++i;
   }
 }
 
@@ -148,9 +275,13 @@ bool Ragdoll::Build(std::span<const RagdollPartDesc> parts) {
   if (parts.empty()) return false;
   btDiscreteDynamicsWorld* world = PhysicsWorld::Get().BulletWorld();
   s.World = world;
+  s.ParkingSpot = NextParkingSpot();
   Built().push_back(&s);
+  Moving().reserve(Built().size());
   s.Parts.resize(parts.size());
-  const btVector3 gravity = ToBt(Physics::Gravity());
+  // Each joint's distance from the root along the chain of bones: joints only turn, so no pose
+  // takes a part further than that plus its own size.
+  std::vector<float> chain(parts.size(), 0.0f);
   for (size_t i = 0; i < parts.size(); ++i) {
     const RagdollPartDesc& d = parts[i];
     RagdollState::Part& p = s.Parts[i];
@@ -158,13 +289,19 @@ bool Ragdoll::Build(std::span<const RagdollPartDesc> parts) {
     p.Parent = d.Parent;
     const Vector3 scale = glm::max(glm::abs(d.Bone->LossyScale()), Vector3(1e-3f));
     const Vector3 half = glm::max(d.Size * scale * 0.5f, Vector3(0.01f));
-    p.Shape = std::make_unique<btBoxShape>(ToBt(half));
+    p.Half = ToBt(half);
+    p.Shape = std::make_unique<btBoxShape>(p.Half);
     p.Offset = btTransform(btQuaternion::getIdentity(), ToBt(d.Center * scale));
-    const float mass = d.Mass > 0.0f ? d.Mass : 1.0f;
-    btVector3 inertia(0, 0, 0);
-    p.Shape->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, p.Shape.get(), inertia);
-    info.m_startWorldTransform = BoneWorld(d.Bone) * p.Offset;
+    p.Mass = d.Mass > 0.0f ? d.Mass : 1.0f;
+    p.Shape->calculateLocalInertia(p.Mass, p.Inertia);
+    if (i > 0) {
+      const size_t parent = static_cast<size_t>(d.Parent);
+      // A little more for the give of the joints under load.
+      chain[i] = chain[parent] + glm::distance(d.Bone->Position(), parts[parent].Bone->Position()) + 0.03f;
+    }
+    s.Reach = std::max(s.Reach, chain[i] + glm::length(d.Center * scale) + glm::length(half));
+    btRigidBody::btRigidBodyConstructionInfo info(p.Mass, nullptr, p.Shape.get(), p.Inertia);
+    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), s.ParkingSpot);
     info.m_friction = 0.8f;
     info.m_rollingFriction = 0.02f;
     info.m_restitution = 0.05f;
@@ -175,12 +312,14 @@ bool Ragdoll::Build(std::span<const RagdollPartDesc> parts) {
     p.Body->setUserIndex(RagdollWorld::PartTag);
     p.Body->setUserIndex2(static_cast<int>(i));
     p.Body->setFlags(p.Body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    p.Body->setGravity(gravity);
+    // Only a part flying faster than its own thickness per step is swept against the level.
     const float thinnest = std::min({half.x, half.y, half.z});
-    p.Body->setCcdMotionThreshold(thinnest);
+    p.Body->setCcdMotionThreshold(thinnest * 2.0f);
     p.Body->setCcdSweptSphereRadius(thinnest * 0.8f);
+    // Added as a moving body (the scene integrates only bodies that were), then made static
+    // until it is started.
     world->addRigidBody(p.Body.get());
-    p.Body->forceActivationState(DISABLE_SIMULATION);
+    MakeStatic(p);
   }
   for (size_t i = 1; i < parts.size(); ++i) {
     const RagdollPartDesc& d = parts[i];
@@ -206,51 +345,51 @@ bool Ragdoll::Build(std::span<const RagdollPartDesc> parts) {
       cone->setLimit(d.Swing1 * kDegrees, d.Swing2 * kDegrees, d.Twist * kDegrees);
       constraint = std::move(cone);
     }
+    constraint->setOverrideNumSolverIterations(JointIterations);
     s.Joints.push_back(std::move(constraint));
   }
+  // Parked from the start: no pairs anywhere.
+  RefreshPairs(s);
   return true;
 }
 
 void Ragdoll::Begin(const Vector3& velocity) {
   RagdollState& s = *_state;
   if (!s.World) return;
-  const bool starting = !s.Simulating;
-  s.Simulating = true;
-  btBroadphaseInterface* broadphase = s.World->getBroadphase();
+  const bool starting = s.Mode != RagdollMode::Moving;
+  const btVector3 gravity = ToBt(Physics::Gravity());
   for (auto& p : s.Parts) {
     const Transform* bone = p.Bone.Get();
     btRigidBody* body = p.Body.get();
-    const btTransform pose = bone ? BoneWorld(bone) * p.Offset : body->getWorldTransform();
-    body->setWorldTransform(pose);
-    body->setInterpolationWorldTransform(pose);
+    if (starting) MakeDynamic(p, gravity);
+    PlaceAt(p, bone ? BoneWorld(bone) * p.Offset : body->getWorldTransform());
+    // The world inertia follows the pose the part starts in (pushes spin it by that).
+    body->updateInertiaTensor();
     body->setLinearVelocity(ToBt(velocity));
     body->setAngularVelocity(btVector3(0, 0, 0));
     body->setInterpolationLinearVelocity(ToBt(velocity));
     body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
     body->setDamping(LinearDamping, AngularDamping);
     body->clearForces();
-    body->forceActivationState(ACTIVE_TAG);
-    body->setDeactivationTime(0.0f);
-    // A parked part has no pairs; moving its box far away and back makes the broadphase look for
-    // them again wherever the part now is.
-    if (starting && body->getBroadphaseHandle()) {
-      const btVector3 far(1e7f, 1e7f, 1e7f);
-      broadphase->setAabb(body->getBroadphaseHandle(), far, far + btVector3(1, 1, 1),
-                          s.World->getDispatcher());
-    }
-    s.World->updateSingleAabb(body);
+    body->activate(true);
   }
+  s.Mode = RagdollMode::Moving;
+  s.Moving = 0.0f;
+  s.Quiet = 0.0f;
+  if (starting) RefreshPairs(s);
   if (!s.JointsInWorld) {
-    for (auto& joint : s.Joints) s.World->addConstraint(joint.get(), true);
+    for (auto& joint : s.Joints) {
+      joint->setOverrideNumSolverIterations(JointIterations);
+      s.World->addConstraint(joint.get(), true);
+    }
     s.JointsInWorld = true;
   }
-  s.AtRest = false;
-  if (starting) Simulating().push_back(&s);
+  if (starting) Moving().push_back(&s);
 }
 
 void Ragdoll::SetPartVelocity(int part, const Vector3& velocity) {
   RagdollState& s = *_state;
-  if (!s.Simulating || part < 0 || part >= PartCount()) return;
+  if (s.Mode != RagdollMode::Moving || part < 0 || part >= PartCount()) return;
   btRigidBody* body = s.Parts[static_cast<size_t>(part)].Body.get();
   body->setLinearVelocity(ToBt(velocity));
   body->setInterpolationLinearVelocity(ToBt(velocity));
@@ -258,35 +397,62 @@ void Ragdoll::SetPartVelocity(int part, const Vector3& velocity) {
 
 void Ragdoll::AddImpulse(int part, const Vector3& impulse, const Vector3& point) {
   RagdollState& s = *_state;
-  if (!s.Simulating || part < 0 || part >= PartCount()) return;
+  if (s.Mode != RagdollMode::Moving || part < 0 || part >= PartCount()) return;
   btRigidBody* body = s.Parts[static_cast<size_t>(part)].Body.get();
   body->activate(true);
   body->applyImpulse(ToBt(impulse), ToBt(point) - body->getCenterOfMassPosition());
-  s.AtRest = false;
+  s.Quiet = 0.0f;
 }
 
-void Ragdoll::Freeze() {
+void Ragdoll::Freeze() { Rest(*_state); }
+
+void Ragdoll::Park() {
   RagdollState& s = *_state;
-  if (!s.Simulating) return;
-  s.Simulating = false;
-  std::erase(Simulating(), &s);
-  btOverlappingPairCache* pairs = s.World->getBroadphase()->getOverlappingPairCache();
+  if (!s.World || s.Mode == RagdollMode::Parked) return;
+  Unlist(s);
+  RemoveJoints(s);
+  s.Mode = RagdollMode::Parked;
   for (auto& p : s.Parts) {
-    btRigidBody* body = p.Body.get();
-    body->setLinearVelocity(btVector3(0, 0, 0));
-    body->setAngularVelocity(btVector3(0, 0, 0));
-    body->forceActivationState(DISABLE_SIMULATION);
-    if (body->getBroadphaseHandle())
-      pairs->removeOverlappingPairsContainingProxy(body->getBroadphaseHandle(), s.World->getDispatcher());
+    MakeStatic(p);
+    PlaceAt(p, btTransform(btQuaternion::getIdentity(), s.ParkingSpot));
   }
-  if (s.JointsInWorld) {
-    for (auto& joint : s.Joints) s.World->removeConstraint(joint.get());
-    s.JointsInWorld = false;
-  }
+  RefreshPairs(s);
 }
 
-bool Ragdoll::IsSimulating() const { return _state->Simulating; }
-bool Ragdoll::IsAtRest() const { return !_state->Simulating || _state->AtRest; }
+bool Ragdoll::IsSimulating() const { return _state->Mode == RagdollMode::Moving; }
+bool Ragdoll::IsAtRest() const { return _state->Mode != RagdollMode::Moving; }
+
+bool Ragdoll::Cast(const Vector3& from, const Vector3& to, RagdollHit& hit) const {
+  const RagdollState& s = *_state;
+  if (s.Parts.empty()) return false;
+  const Transform* root = s.Parts.front().Bone.Get();
+  if (!root) return false;
+  // The whole body first: a sphere about the root bone.
+  const Vector3 centre = root->Position();
+  const Vector3 d = to - from;
+  const float length2 = glm::dot(d, d);
+  const float along = length2 > 0.0f ? std::clamp(glm::dot(centre - from, d) / length2, 0.0f, 1.0f) : 0.0f;
+  const Vector3 nearest = from + d * along;
+  if (glm::dot(nearest - centre, nearest - centre) > s.Reach * s.Reach) return false;
+  bool found = false;
+  for (size_t i = 0; i < s.Parts.size(); ++i) {
+    const RagdollState::Part& p = s.Parts[i];
+    const Transform* bone = p.Bone.Get();
+    if (!bone) continue;
+    const btTransform box = BoneWorld(bone) * p.Offset;
+    const btTransform inverse = box.inverse();
+    float t = 0.0f;
+    btVector3 normal;
+    if (!SegmentIntoBox(inverse * ToBt(from), inverse * ToBt(to), p.Half, t, normal)) continue;
+    if (found && t >= hit.Fraction) continue;
+    found = true;
+    hit.Part = static_cast<int>(i);
+    hit.Fraction = t;
+    hit.Point = from + d * t;
+    hit.Normal = ToVec(box.getBasis() * normal);
+  }
+  return found;
+}
 
 Vector3 Ragdoll::PartPosition(int part) const {
   if (part < 0 || part >= PartCount()) return Vec3::Zero();
@@ -302,6 +468,6 @@ Vector3 Ragdoll::PartVelocity(int part) const {
   return ToVec(_state->Parts[static_cast<size_t>(part)].Body->getLinearVelocity());
 }
 
-int Ragdoll::SimulatingCount() { return static_cast<int>(Simulating().size()); }
+int Ragdoll::SimulatingCount() { return static_cast<int>(Moving().size()); }
 
 } // namespace Engine

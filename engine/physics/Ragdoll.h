@@ -4,9 +4,15 @@
 // back to the bones after every step. The bodies are built once and parked between uses, so a
 // ragdoll that is started again allocates nothing.
 //
-// Ragdoll parts meet static level colliders (whose layer the matrix does not keep from Layer) and
-// the parts of other ragdolls; they never meet bodies (units, arrows in flight, the player's
-// body), triggers or parts of their own ragdoll, report no contacts and are not seen by queries.
+// A started ragdoll moves until it settles (every part slower than the sleep speeds for
+// SettleSeconds) or is frozen; then it rests where it lies, an immovable obstacle for the ragdolls
+// still moving, and costs the step nothing more. Parked and resting parts are static to the
+// physics scene, parked ones far away from the level.
+//
+// Moving parts meet static level colliders (whose layer the matrix does not keep from Layer) and
+// the parts of other started ragdolls; they never meet bodies (units, arrows in flight, the
+// player's body), triggers or parts of their own ragdoll, report no contacts and are not seen by
+// queries. Arrows find the parts with Cast, against the boxes as the bones hold them now.
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -44,6 +50,16 @@ struct RagdollPartDesc {
   float HingeHigh = 90.0f;
 };
 
+// Where a segment first enters one of a ragdoll's part boxes.
+struct RagdollHit {
+  int Part = -1;
+  // Along the segment, 0 at its start and 1 at its end.
+  float Fraction = 1.0f;
+  Vector3 Point{0.0f};
+  // The box face's outward normal at the point (against the segment when it starts inside).
+  Vector3 Normal{0.0f};
+};
+
 struct RagdollState;
 
 class Ragdoll {
@@ -65,6 +81,16 @@ public:
   // Linear and angular damping of every part (per second).
   float LinearDamping = 0.05f;
   float AngularDamping = 0.6f;
+  // A ragdoll that has moved for MinMovingSeconds and whose parts all stayed under these speeds
+  // (m/s, rad/s) for SettleSeconds comes to rest; one still moving after MaxMovingSeconds rests
+  // wherever it is.
+  float SleepSpeed = 0.25f;
+  float SleepSpin = 0.8f;
+  float SettleSeconds = 0.3f;
+  float MinMovingSeconds = 1.0f;
+  float MaxMovingSeconds = 4.0f;
+  // Solver passes the joints get per step (contacts keep the scene's own).
+  int JointIterations = 6;
 
   // Takes the bones' current world poses and starts simulating, every part moving at `velocity`.
   void Begin(const Vector3& velocity);
@@ -72,17 +98,24 @@ public:
   void SetPartVelocity(int part, const Vector3& velocity);
   // A push at a world point (mass-scaled change of velocity of that part, and its spin).
   void AddImpulse(int part, const Vector3& impulse, const Vector3& point);
-  // Stops simulating; the bones keep the pose they have.
+  // Stops moving; the bones keep the pose they have, and the parts stay where they are as an
+  // obstacle for the ragdolls still moving.
   void Freeze();
+  // Stops and parks the parts away from the level (the bones keep their pose); Begin starts again.
+  void Park();
+  // Moving (started, and neither settled nor frozen).
   bool IsSimulating() const;
-  // All parts at rest (the physics scene put them to sleep) or frozen.
+  // Not moving: settled, frozen, parked or never started.
   bool IsAtRest() const;
+  // The first part box the segment enters, the boxes posed by the bones as they are now; false
+  // when it enters none. Any ragdoll that was built can be cast at, whatever its state.
+  bool Cast(const Vector3& from, const Vector3& to, RagdollHit& hit) const;
   // World pose of a part's body as last simulated.
   Vector3 PartPosition(int part) const;
   Quaternion PartRotation(int part) const;
   Vector3 PartVelocity(int part) const;
 
-  // Ragdolls simulating in the scene now.
+  // Ragdolls moving in the scene now.
   static int SimulatingCount();
 
 private:

@@ -14,8 +14,9 @@ inline bool IsPart(const btCollisionObject* object) { return object->getUserInde
 // collided this step (`narrow` true).
 bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b, bool narrow);
 
-// Writes the simulating ragdolls' poses to their bones.
-void AfterStep();
+// Writes the moving ragdolls' poses to their bones after a step of `dt` seconds, and lets those
+// that settled come to rest.
+void AfterStep(float dt);
 
 // The Bullet world is about to be destroyed: every ragdoll in it lets go of it.
 void WorldDestroyed(btDiscreteDynamicsWorld* world);

@@ -274,6 +274,12 @@ const RenderStats& Renderer::LastFrameStats() { return S().Stats; }
 void Renderer::SetInterfaceShown(bool shown) { S().InterfaceShown = shown; }
 bool Renderer::InterfaceShown() { return S().InterfaceShown; }
 
+namespace {
+bool s_watched = true;
+}
+void Renderer::SetWatched(bool watched) { s_watched = watched; }
+bool Renderer::Watched() { return s_watched; }
+
 bool Renderer::Capture(std::vector<uint8_t>& rgba, int& width, int& height) {
   return S().Backend && S().Backend->ReadPixels(rgba, width, height);
 }

@@ -38,6 +38,12 @@ public:
   // looks, such as its loading picture). On by default.
   static void SetInterfaceShown(bool shown);
   static bool InterfaceShown();
+  // Whether anything looks at the frames: a window or a capture draws them, or something reads the
+  // interface's layout. Off only for headless runs that do none of these (the bot's runs), where
+  // work done only for the eye (the aim preview's tube, labels and markers following their units,
+  // pictures' pixels) is left out. On by default.
+  static void SetWatched(bool watched);
+  static bool Watched();
 
   // The last frame drawn, RGBA rows from the top; false without a backend that keeps it.
   static bool Capture(std::vector<uint8_t>& rgba, int& width, int& height);

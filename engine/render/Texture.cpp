@@ -3,10 +3,13 @@
 #include "engine/core/Background.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 
 #include <stb_image.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <system_error>
 
 namespace Engine {
@@ -23,8 +26,10 @@ Texture::Texture(const Texture& other)
     : Name(other.Name), _width(other._width), _height(other._height), _pixels(other.Pixels()) {}
 
 Texture::~Texture() {
-  // A picture dropped before it was used still lets its worker finish.
-  if (_decoding.valid()) _decoding.wait();
+  // A picture dropped before it was used still lets its worker finish; one left to decode when
+  // first used is never decoded at all.
+  if (_decoding.valid() && _decoding.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+    _decoding.wait();
   if (BackendHandle && g_releaseHook) g_releaseHook(BackendHandle);
 }
 
@@ -141,8 +146,10 @@ std::shared_ptr<Texture> ResourceLoader<Texture>::Load(const std::string& file) 
     if (data) stbi_image_free(data);
     return decoded;
   };
-  // Without a thread the picture decodes when first used instead.
-  texture->_decoding = Background::Start(decode);
+  // Without a thread the picture decodes when first used instead; so does it when nothing looks at
+  // the frames, as then nothing may ever ask for its pixels.
+  texture->_decoding =
+      Renderer::Watched() ? Background::Start(decode) : std::async(std::launch::deferred, decode);
   return texture;
 }
 

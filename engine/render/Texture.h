@@ -71,7 +71,8 @@ private:
 };
 
 template <> struct ResourceLoader<Texture> {
-  static std::vector<std::string> Extensions() { return {".png"}; }
+  // PNG as made by the tools; the browser build's download carries its opaque pictures as JPEG.
+  static std::vector<std::string> Extensions() { return {".png", ".jpg"}; }
   static std::shared_ptr<Texture> Load(const std::string& file);
 };
 

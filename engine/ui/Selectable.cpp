@@ -3,6 +3,7 @@
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -102,7 +103,10 @@ void Selectable::OnDisable() {
   _hasState = false;
 }
 
-void Selectable::Update() { ApplyState(Time::UnscaledDeltaTime()); }
+void Selectable::Update() {
+  // The tint's fade is for the eye alone; the state itself changes with the pointer's events.
+  if (Renderer::Watched()) ApplyState(Time::UnscaledDeltaTime());
+}
 
 void Selectable::OnPointerDown(PointerEventData&) {
   if (!IsInteractable()) return;

@@ -35,7 +35,7 @@ private:
 };
 
 template <> struct ResourceLoader<Sprite> {
-  static std::vector<std::string> Extensions() { return {".png"}; }
+  static std::vector<std::string> Extensions() { return {".png", ".jpg"}; } // as Texture
   static std::shared_ptr<Sprite> Load(const std::string& file);
 };
 

@@ -112,12 +112,16 @@ bool UnitIndex::ForEachInRing(float x, float z, int ring, uint32_t sides, F&& vi
     const int dz = pz < 0 ? -pz : pz >= _rows ? pz - _rows + 1 : 0;
     return ring < std::max(dx, dz);
   }
+  // Only the ring's own cells: its first and last rows whole, the rows between at both ends (in
+  // the same order as a walk over the square would meet them).
+  const int left = std::max(x0, 0), right = std::min(x1, _columns - 1);
   for (int cz = std::max(z0, 0); cz <= std::min(z1, _rows - 1); ++cz) {
-    const bool edgeRow = cz == z0 || cz == z1;
-    for (int cx = std::max(x0, 0); cx <= std::min(x1, _columns - 1); ++cx) {
-      if (!edgeRow && cx != x0 && cx != x1) continue;
-      VisitCell(cx, cz, sides, visit);
+    if (cz == z0 || cz == z1) {
+      for (int cx = left; cx <= right; ++cx) VisitCell(cx, cz, sides, visit);
+      continue;
     }
+    if (x0 >= 0) VisitCell(x0, cz, sides, visit);
+    if (x1 != x0 && x1 < _columns) VisitCell(x1, cz, sides, visit);
   }
   // Further rings still reach the grid while this one does not enclose it.
   return !(x0 <= 0 && z0 <= 0 && x1 >= _columns - 1 && z1 >= _rows - 1);

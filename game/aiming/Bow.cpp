@@ -169,8 +169,9 @@ void Bow::FixedUpdate() {
       // The preview belongs to the aiming interface: frames drawn without the interface (a
       // level's loading picture) leave it out too.
       // Nor is it drawn while the camera rides the arrow: seen from there it is a white wedge.
-      const bool shown =
-          aim && aim->IsAiming && Engine::Renderer::InterfaceShown() && !CameraManager::AnyFollowing();
+      // Nor when nothing looks at the frames (the bot's headless runs): the tube is only seen.
+      const bool shown = aim && aim->IsAiming && Engine::Renderer::InterfaceShown() &&
+                         Engine::Renderer::Watched() && !CameraManager::AnyFollowing();
       preview->DrawTrajectory(_launchSpeed, MountPosition(), AimDirection(), _launchDrag, shown);
     }
   if (_isLaunched) {

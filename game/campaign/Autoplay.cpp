@@ -40,7 +40,6 @@
 #include "engine/input/InputFeed.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
-#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -77,10 +76,16 @@ constexpr double HoldSeconds = 0.5;
 constexpr double BlockedSeconds = 4.0;
 // Metres (along the ground) within which a swordsman coming at the player is shot first.
 constexpr float CloseIn = 12.0f;
-// Seconds a walking target is led by beyond the arrow's flight: the release comes on the next
-// physics step. More than that sends the arrow in front of a soldier who walks straight at the
-// player, into the ramp or the ground before his feet.
-constexpr float LeadDelay = 0.05f;
+// Metres (along the ground) below which a shot teaches the bot no aim correction.
+constexpr float LearnDistance = 8.0f;
+// Seconds over which the bot averages a target's movement, and the speeds (metres a second)
+// below which it does not lead and above which a movement is no walk.
+constexpr float WatchSeconds = 0.25f;
+constexpr float MinLeadSpeed = 0.15f;
+constexpr float MaxWalkSpeed = 8.0f;
+// Seconds from the bot's aim at a walking soldier to the arrow's release (the key is read the next
+// frame, the bow launches at the physics step after it), added to the flight time when it leads.
+constexpr float LeadReaction = 0.05f;
 // Metres from the eye within which the bot shoots a soldier without asking whether the flight
 // is clear.
 constexpr float ArmsLength = 3.0f;
@@ -136,6 +141,12 @@ struct BotState {
   bool Tracking = false;
   Engine::Vector3 TrackStart{0.0f};
   float LastHealth = 0.0f;
+  // How the target is seen to move: its position at the last frame and its velocity over the
+  // last moments, as a person judges a walk by eye (a soldier pressing against another at the
+  // foot of the ramp walks on the spot, however hard its legs try).
+  std::weak_ptr<Models::DestructibleModel> Watched;
+  Engine::Vector3 WatchedAt{0.0f};
+  Engine::Vector3 WatchedVelocity{0.0f};
   bool MouseDown = false;
   int64_t Shots = 0;
   int64_t Hits = 0;
@@ -195,8 +206,8 @@ void MarkBlocked(BotState& bot, const std::shared_ptr<Models::DestructibleModel>
 // Another point on the target's body whose flight is clear, as a person aims at the part of a
 // soldier that shows beside a door frame: higher, lower, to either side. The offset is taken from
 // the usual aim point; false when every point is covered.
-bool FindClearOffset(BotState& bot, const Engine::Vector3& from, const Engine::Vector3& lead, float speed,
-                     const Views::ViewBase* own) {
+bool FindClearOffset(BotState& bot, const Engine::Vector3& from, const Engine::Vector3& lead,
+                     const Launch& launch, const Views::ViewBase* own) {
   const Models::DestructibleModel& target = *bot.Target;
   Engine::Vector3 lo, hi;
   if (!BodyBounds(target, lo, hi)) return false;
@@ -216,11 +227,12 @@ bool FindClearOffset(BotState& bot, const Engine::Vector3& from, const Engine::V
       // The point must be on the body where it stands now, and the flight to where it will be
       // must not be blocked either.
       const Engine::Vector3 now = base + offset;
-      if (FollowFlight(from, now, speed, ElevationFor(from, now, speed), target, own) != Flight::Meets)
+      if (FollowFlight(from, now, launch, ElevationFor(from, now, launch), target, own) != Flight::Meets)
         continue;
       const Engine::Vector3 point = now + lead;
-      if (lead == Engine::Vector3(0.0f) || FollowFlight(from, point, speed, ElevationFor(from, point, speed),
-                                                        target, own) != Flight::Blocked) {
+      if (lead == Engine::Vector3(0.0f) ||
+          FollowFlight(from, point, launch, ElevationFor(from, point, launch), target, own) !=
+              Flight::Blocked) {
         bot.AimOffset = offset;
         return true;
       }
@@ -385,6 +397,28 @@ void PublishCounters(const BotState& bot, const Game::Scenario::Scenario* scenar
   Engine::RunStats::Set("stars", stars);
 }
 
+// The target's velocity as seen over the last moments (game seconds `dt` since the last frame);
+// a new target starts from rest.
+Engine::Vector3 Watch(BotState& bot, const std::shared_ptr<Models::DestructibleModel>& target, float dt) {
+  const Engine::Vector3 at = target->Transform()->Position();
+  const bool same = bot.Watched.lock() == target;
+  if (!same || dt <= 0.0f) {
+    if (!same) {
+      bot.Watched = target;
+      bot.WatchedVelocity = Engine::Vector3(0.0f);
+    }
+    bot.WatchedAt = at;
+    return bot.WatchedVelocity;
+  }
+  const Engine::Vector3 seen = (at - bot.WatchedAt) / dt;
+  bot.WatchedAt = at;
+  // A jump (a soldier put back at a spawn point, a ragdoll's fall) is no walk.
+  if (glm::length(seen) > MaxWalkSpeed) return bot.WatchedVelocity;
+  const float blend = 1.0f - std::exp(-dt / WatchSeconds);
+  bot.WatchedVelocity += (seen - bot.WatchedVelocity) * blend;
+  return bot.WatchedVelocity;
+}
+
 // Follows the last arrow shot; where it crosses the target's distance says how far off the aim was.
 void Correct(BotState& bot, const std::shared_ptr<Models::PlayerModel>& player) {
   Game::Core::GameCore* core = Game::Core::GameCore::Instance();
@@ -419,6 +453,13 @@ void Correct(BotState& bot, const std::shared_ptr<Models::PlayerModel>& player) 
   const float wantFlat = glm::length(Engine::Vector2(want.x, want.z));
   const float gotFlat = glm::length(Engine::Vector2(got.x, got.z));
   if (gotFlat < wantFlat * 0.97f) return;
+  // A shot at a few metres says little of the bow's sway: the arrow's tilt and its length are as
+  // large as the error there, so the correction learnt at range is kept.
+  if (wantFlat < LearnDistance) {
+    bot.Tracked.reset();
+    bot.Tracking = false;
+    return;
+  }
   const float headingError = Engine::Mathf::DeltaAngle(std::atan2(want.x, want.z) * Engine::Mathf::Rad2Deg,
                                                        std::atan2(got.x, got.z) * Engine::Mathf::Rad2Deg);
   const float pitchError = std::atan2(p.y - bot.TrackAt.y, std::max(1.0f, wantFlat)) * Engine::Mathf::Rad2Deg;
@@ -550,20 +591,35 @@ void Play(BotState& bot) {
                          ->GetGameObject()
                          ->GetComponentInChildren<ViewHelpers::FollowDestructibleElement>())
       point = head->GetTransform()->Position();
-  // The bow's own launch impulse over the arrow's mass: the speed the preview tube assumes.
+  // The arrow's own launch speed and drag, as the bow reports them for the arrow on it: what the
+  // preview tube shows and what the arrow really flies with.
   auto* bow = Lookup(bot.BowObject);
-  const float speed = (bow ? bow->_force : 30.0f) / MassOf(arrow ? arrow->PoolableType : kind);
-  Engine::Vector3 lead(0.0f);
-  if (auto* human = dynamic_cast<Views::HumanView*>(bot.Target->View()))
-    if (Engine::NavMeshAgent* agent = human->NavigationAgent())
-      lead = agent->Velocity() * (glm::distance(eye, point) / speed + LeadDelay);
-  point += lead;
-  const Engine::Vector3 flat = point - eye;
-  bot.Heading = std::atan2(flat.x, flat.z) * Engine::Mathf::Rad2Deg;
+  Launch launch;
+  if (bow) launch = {bow->LaunchSpeed(), bow->LaunchDrag()};
   // The arrow leaves from the bow's mount, a little off the eye.
   Engine::Transform* mount = bow ? bow->_arrowMountPoint.Get() : nullptr;
   const Engine::Vector3 from = mount ? mount->Position() : eye;
-  const float elevation = ElevationFor(from, point, speed);
+  Shot shot = ShotAt(from, point, launch);
+  Engine::Vector3 lead(0.0f);
+  if (dynamic_cast<Views::HumanView*>(bot.Target->View())) {
+    const Engine::Vector3 velocity = Watch(bot, bot.Target, dt);
+    if (glm::length(velocity) > MinLeadSpeed) {
+      // Lead a walking soldier by the arrow's flight time (drag slows it: a far shot takes
+      // longer than distance over speed) plus the moment before the release; the flight to the
+      // lead point is a little longer again, so the time is taken once more from there.
+      for (int pass = 0; pass < 2; ++pass) {
+        lead = velocity * (shot.Seconds + LeadReaction);
+        shot = ShotAt(from, point + lead, launch);
+      }
+    }
+  }
+  point += lead;
+  // The arrow flies along the camera's forward direction from the mount, not from the eye: the
+  // heading is the one from the mount to the point (the bow held to one side is degrees off the
+  // eye's line at a swordsman's few metres).
+  const Engine::Vector3 flat = point - from;
+  bot.Heading = std::atan2(flat.x, flat.z) * Engine::Mathf::Rad2Deg;
+  const float elevation = shot.Elevation;
   bot.Pitch = -elevation + bot.PitchFix;
   bot.Heading += bot.HeadingFix;
 
@@ -577,8 +633,8 @@ void Play(BotState& bot) {
       // shot (nothing else is left) gets the arrow anyway.
       const Views::ViewBase* own = player->View();
       if (!armsLength && !IsBlocked(bot, bot.Target) &&
-          FollowFlight(from, point, speed, elevation, *bot.Target, own) == Flight::Blocked) {
-        if (!FindClearOffset(bot, from, lead, speed, own)) {
+          FollowFlight(from, point, launch, elevation, *bot.Target, own) == Flight::Blocked) {
+        if (!FindClearOffset(bot, from, lead, launch, own)) {
           MarkBlocked(bot, bot.Target);
           bot.Target.reset();
         }

@@ -1,6 +1,5 @@
 #include "game/campaign/BotAim.h"
 
-#include "game/aiming/Bow.h"
 #include "game/aiming/TrajectoryVisualizer.h"
 #include "game/combat/DestructibleModel.h"
 #include "game/combat/HumanModel.h"
@@ -77,81 +76,80 @@ Game::Pooling::PoolableType KindFor(const Models::DestructibleModel& model) {
   return Game::Pooling::PoolableType::StandartArrow;
 }
 
-float MassOf(Game::Pooling::PoolableType kind) {
-  return kind == Game::Pooling::PoolableType::HeavyArrow ? 1.6f : 1.0f;
-}
-
 namespace {
 
-float SearchElevation(const Engine::Vector3& from, const Engine::Vector3& to, float speed) {
+Shot SearchShot(const Engine::Vector3& from, const Engine::Vector3& to, const Launch& launch) {
   const Engine::Vector3 flat(to.x - from.x, 0.0f, to.z - from.z);
   const float distance = glm::length(flat);
-  if (distance < 0.01f) return 0.0f;
+  if (distance < 0.01f) return {};
   const Engine::Vector3 along = flat / distance;
   const float dt = Engine::Time::FixedDeltaTime() > 0.0f ? Engine::Time::FixedDeltaTime() : 0.02f;
   const Engine::Vector3 gravity = Engine::Physics::Gravity();
-  // Height error of one elevation where its path crosses the target's distance.
-  const auto errorAt = [&](float elevation) {
+  // Height error of one elevation where its path crosses the target's distance, and when.
+  const auto errorAt = [&](float elevation, float& seconds) {
     const float r = elevation * Engine::Mathf::Deg2Rad;
     const Engine::Vector3 direction = along * std::cos(r) + Engine::Vector3(0.0f, std::sin(r), 0.0f);
     Engine::Vector3 v =
-        Game::Aim::TrajectoryVisualizer::InitialVelocity(speed, direction, Game::Aim::Bow::PreviewDrag, dt);
+        Game::Aim::TrajectoryVisualizer::InitialVelocity(launch.Speed, direction, launch.Drag, dt);
     Engine::Vector3 p = from;
     for (int i = 0; i < 600; ++i) {
       const Engine::Vector3 next = p + v * dt;
       if (glm::dot(next - from, along) >= distance) {
         const float t = (distance - glm::dot(p - from, along)) / std::max(1e-4f, glm::dot(next - p, along));
+        seconds = (static_cast<float>(i) + t) * dt;
         return std::fabs(p.y + (next.y - p.y) * t - to.y);
       }
       p = next;
-      v = Game::Aim::TrajectoryVisualizer::Step(v, gravity, Game::Aim::Bow::PreviewDrag, dt);
+      v = Game::Aim::TrajectoryVisualizer::Step(v, gravity, launch.Drag, dt);
     }
     return std::numeric_limits<float>::max();
   };
   // A coarse sweep by whole degrees, then tenths around the best of it.
-  float best = 0.0f, bestError = std::numeric_limits<float>::max();
-  for (float elevation = -45.0f; elevation <= 45.0f; elevation += 1.0f)
-    if (const float error = errorAt(elevation); error < bestError) {
+  Shot best;
+  float bestError = std::numeric_limits<float>::max();
+  const auto consider = [&](float elevation) {
+    float seconds = 0.0f;
+    if (const float error = errorAt(elevation, seconds); error < bestError) {
       bestError = error;
-      best = elevation;
+      best = {elevation, seconds};
     }
-  const float coarse = best;
-  for (float elevation = coarse - 1.0f; elevation <= coarse + 1.0f; elevation += 0.05f)
-    if (const float error = errorAt(elevation); error < bestError) {
-      bestError = error;
-      best = elevation;
-    }
+  };
+  for (float elevation = -45.0f; elevation <= 45.0f; elevation += 1.0f) consider(elevation);
+  const float coarse = best.Elevation;
+  for (float elevation = coarse - 1.0f; elevation <= coarse + 1.0f; elevation += 0.05f) consider(elevation);
   return best;
 }
 
 // The last answers: the bot asks for the same flight again and again while it holds its aim on a
 // target that stands, and for the same few points while it looks for a clear one.
-struct ElevationAnswer {
+struct ShotAnswer {
   Engine::Vector3 From, To, Gravity;
-  float Speed, Step, Elevation;
+  float Speed, Drag, Step;
+  Shot Answer;
 };
-constexpr size_t RememberedElevations = 16;
-ElevationAnswer s_elevations[RememberedElevations];
-size_t s_elevationCount = 0, s_elevationNext = 0;
+constexpr size_t RememberedShots = 16;
+ShotAnswer s_shots[RememberedShots];
+size_t s_shotCount = 0, s_shotNext = 0;
 
 } // namespace
 
-// The elevation (degrees, up positive) whose predicted flight passes closest to the target, with
-// the bow's own ballistic model at the physics step.
-float ElevationFor(const Engine::Vector3& from, const Engine::Vector3& to, float speed) {
+// The elevation whose predicted flight passes closest to the target, and the flight's time to its
+// distance, with the bow's own ballistic model at the physics step and the arrow's own speed and
+// drag.
+Shot ShotAt(const Engine::Vector3& from, const Engine::Vector3& to, const Launch& launch) {
   const float step = Engine::Time::FixedDeltaTime();
   const Engine::Vector3 gravity = Engine::Physics::Gravity();
-  for (size_t i = 0; i < s_elevationCount; ++i) {
-    const ElevationAnswer& a = s_elevations[i];
-    if (a.From == from && a.To == to && a.Speed == speed && a.Step == step && a.Gravity == gravity)
-      return a.Elevation;
+  for (size_t i = 0; i < s_shotCount; ++i) {
+    const ShotAnswer& a = s_shots[i];
+    if (a.From == from && a.To == to && a.Speed == launch.Speed && a.Drag == launch.Drag && a.Step == step &&
+        a.Gravity == gravity)
+      return a.Answer;
   }
-  const float elevation = SearchElevation(from, to, speed);
-  s_elevations[s_elevationNext] = {from, to, gravity, speed, step, elevation};
-  s_elevationNext = (s_elevationNext + 1) % RememberedElevations;
-  s_elevationCount =
-      std::max(s_elevationCount, s_elevationNext == 0 ? RememberedElevations : s_elevationNext);
-  return elevation;
+  const Shot shot = SearchShot(from, to, launch);
+  s_shots[s_shotNext] = {from, to, gravity, launch.Speed, launch.Drag, step, shot};
+  s_shotNext = (s_shotNext + 1) % RememberedShots;
+  s_shotCount = std::max(s_shotCount, s_shotNext == 0 ? RememberedShots : s_shotNext);
+  return shot;
 }
 
 namespace {
@@ -191,8 +189,8 @@ bool Visible(const Engine::Vector3& eye, const Engine::Vector3& point,
 // Follows the flight the bow would give an arrow at this elevation: does it meet the target (or
 // another enemy) first, strike a wall, a door frame or the ground first, or pass the point without
 // striking anything? The player's own body and arrows (stuck in the target, say) do not count.
-Flight FollowFlight(const Engine::Vector3& from, const Engine::Vector3& to, float speed, float elevation,
-                    const Models::DestructibleModel& target, const Views::ViewBase* own) {
+Flight FollowFlight(const Engine::Vector3& from, const Engine::Vector3& to, const Launch& launch,
+                    float elevation, const Models::DestructibleModel& target, const Views::ViewBase* own) {
   const Engine::Vector3 flat(to.x - from.x, 0.0f, to.z - from.z);
   const float distance = glm::length(flat);
   if (distance < 0.01f) return Flight::Open;
@@ -201,7 +199,7 @@ Flight FollowFlight(const Engine::Vector3& from, const Engine::Vector3& to, floa
   const float r = elevation * Engine::Mathf::Deg2Rad;
   const Engine::Vector3 direction = along * std::cos(r) + Engine::Vector3(0.0f, std::sin(r), 0.0f);
   Engine::Vector3 v =
-      Game::Aim::TrajectoryVisualizer::InitialVelocity(speed, direction, Game::Aim::Bow::PreviewDrag, dt);
+      Game::Aim::TrajectoryVisualizer::InitialVelocity(launch.Speed, direction, launch.Drag, dt);
   Engine::Vector3 p = from;
   static thread_local std::vector<Engine::RaycastHit> hits;
   for (int i = 0; i < 600; ++i) {
@@ -216,7 +214,7 @@ Flight FollowFlight(const Engine::Vector3& from, const Engine::Vector3& to, floa
     // Past the point without striking anything (a moving target's lead point, or a miss).
     if (glm::dot(next - from, along) >= distance + 1.0f) return Flight::Open;
     p = next;
-    v = Game::Aim::TrajectoryVisualizer::Step(v, Engine::Physics::Gravity(), Game::Aim::Bow::PreviewDrag, dt);
+    v = Game::Aim::TrajectoryVisualizer::Step(v, Engine::Physics::Gravity(), launch.Drag, dt);
   }
   return Flight::Open;
 }

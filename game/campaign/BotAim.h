@@ -25,10 +25,22 @@ bool BodyBounds(const Models::DestructibleModel& model, Engine::Vector3& lo, Eng
 Engine::Vector3 AimPoint(const Models::DestructibleModel& model);
 // The arrow kind that hurts the target: a standard arrow when it does, else heavy, else fire.
 Game::Pooling::PoolableType KindFor(const Models::DestructibleModel& model);
-// The arrow's mass the bow's impulse is divided by.
-float MassOf(Game::Pooling::PoolableType kind);
-// The elevation (degrees, up positive) whose predicted flight passes closest to the point.
-float ElevationFor(const Engine::Vector3& from, const Engine::Vector3& to, float speed);
+// How the bow sends the arrow on its way: the launch speed (the bow's impulse over the arrow's
+// mass) and the drag of the arrow's body, as the bow reports them for the arrow on it.
+struct Launch {
+  float Speed = 30.0f;
+  float Drag = 0.5f;
+};
+// A shot at a point: the elevation (degrees, up positive) whose predicted flight passes closest
+// to it, and the seconds the arrow takes to reach its distance.
+struct Shot {
+  float Elevation = 0.0f;
+  float Seconds = 0.0f;
+};
+Shot ShotAt(const Engine::Vector3& from, const Engine::Vector3& to, const Launch& launch);
+inline float ElevationFor(const Engine::Vector3& from, const Engine::Vector3& to, const Launch& launch) {
+  return ShotAt(from, to, launch).Elevation;
+}
 // Whether the view belongs to the target or to another living enemy.
 bool IsEnemyView(const Views::ViewBase* view, const Models::DestructibleModel& target);
 // Nothing but the target, or another enemy in front of it, lies on the line from the eye.
@@ -38,8 +50,8 @@ bool Visible(const Engine::Vector3& eye, const Engine::Vector3& point,
 // else (a wall, a door frame, the ground) first, or passes the point without striking anything.
 // The player's own body (`own`) and arrows do not count.
 enum class Flight { Meets, Blocked, Open };
-Flight FollowFlight(const Engine::Vector3& from, const Engine::Vector3& to, float speed, float elevation,
-                    const Models::DestructibleModel& target, const Views::ViewBase* own);
+Flight FollowFlight(const Engine::Vector3& from, const Engine::Vector3& to, const Launch& launch,
+                    float elevation, const Models::DestructibleModel& target, const Views::ViewBase* own);
 // A blast of this range at the object would catch an enemy soldier and no friendly one.
 bool EnemiesInBlast(const Models::DestructibleModel& object, float range);
 

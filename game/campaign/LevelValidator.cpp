@@ -477,7 +477,7 @@ void LevelValidator::ValidateTables() {
                                      std::to_string(i));
       for (const std::string& key : {"Scenario_" + name, "Scenario_Description_" + name})
         if (!HasString(key)) Fault("SceneInfos.json", row + " has no string \"" + key + "\"");
-      if (Engine::Resources::FindAsset("UI/LoadingScreens/" + name, {".png"}).empty())
+      if (Engine::Resources::FindAsset("UI/LoadingScreens/" + name, {".png", ".jpg"}).empty())
         Fault("SceneInfos.json", row + " has no loading picture \"UI/LoadingScreens/" + name + "\"");
     }
   }

@@ -74,6 +74,7 @@ struct Sight {
   std::vector<Vector2> Indicators;
   std::string Signature; // every figure a hit changes: health, objective line, score
   std::string Objective;
+  std::string Health; // the player's own health figure on the top bar
 };
 
 struct Tester {
@@ -129,7 +130,16 @@ struct Tester {
   double ShotAt = 0.0;
   std::string ShotSignature;
   float GoodDrop = 0.08f; // the drop of the last hit
-  int Attempt = 0;        // misses on the current target
+  // Where the tracked target stood on the panorama over the last moments: a walking unit is led
+  // by its motion times the arrow's flight, which the time from a shot to its hit teaches.
+  std::vector<std::pair<double, Vector2>> Track;
+  int TrackIndex = -1;
+  double FlightTime = 0.5;
+  // The player's health figure as last read, and when it last fell: under blows a draw is cut
+  // short again and again, and a person shoots as soon as the ring fills, roughly on target.
+  std::string LastHealth;
+  double HurtAt = -100.0;
+  int Attempt = 0; // misses on the current target
   float Drop = 0.08f;
   double EndSeenAt = -1.0;
   double LookAroundSince = -1.0;
@@ -158,6 +168,7 @@ void Look(Tester& t) {
   s.Indicators.clear();
   s.Signature.clear();
   s.Objective.clear();
+  s.Health.clear();
   for (const Engine::UiCanvasInfo& canvas : s.Canvases) {
     if (!canvas.Enabled) continue;
     Label* label = nullptr;
@@ -198,6 +209,7 @@ void Look(Tester& t) {
       if (EndsWith(wi.Path, "Target Indicator/Arrow") && wi.Visible)
         s.Indicators.push_back({wi.CenterX(), wi.CenterY()});
       if (wi.Name == "Objective Text" && wi.HasText) s.Objective = wi.Text;
+      if (wi.HasText && wi.Name == "Number") s.Health = wi.Text;
       if (wi.HasText && (wi.Name == "Objective Text" || wi.Name == "Score" || wi.Name == "Number"))
         s.Signature += wi.Text + "|";
     }
@@ -345,7 +357,10 @@ void Aim(Tester& t) {
         Engine::Log::Info("playtester: seen [{}] -> [{}]", t.ShotSignature, s.Signature);
       t.Waiting = false;
       ++t.Hits;
-      if (!t.ShotFromMemory) t.GoodDrop = t.Drop;
+      if (!t.ShotFromMemory) {
+        t.GoodDrop = t.Drop;
+        t.FlightTime = std::clamp(0.7 * t.FlightTime + 0.3 * (now - t.ShotAt), 0.2, 1.2);
+      }
       t.Attempt = 0;
       const bool known = std::any_of(t.Remembered.begin(), t.Remembered.end(), [&](const Tester::Memory& m) {
         return glm::distance(m.Panorama, t.ShotPanorama) < h * 0.02f;
@@ -386,7 +401,20 @@ void Aim(Tester& t) {
     t.LastTarget = target->At;
     t.LastTargetIndex = target->Index;
     t.HadTarget = true;
-    aimAt = target->At + Vector2(0.0f, t.Drop * h);
+    // Its motion on the panorama over the last half second, the view's own turn taken out, led
+    // sideways only: a unit walking at the tower also climbs the screen, and how far below its
+    // marker to aim already follows from the hits.
+    if (target->Index != t.TrackIndex) t.Track.clear(), t.TrackIndex = target->Index;
+    t.Track.emplace_back(now, target->At - t.View);
+    while (t.Track.size() > 2 && now - t.Track.front().first > 0.5) t.Track.erase(t.Track.begin());
+    Vector2 lead(0.0f, 0.0f);
+    if (const double span = now - t.Track.front().first; span > 0.25) {
+      const Vector2 velocity = (t.Track.back().second - t.Track.front().second) / static_cast<float>(span);
+      lead = Vector2(velocity.x * static_cast<float>(t.FlightTime), 0.0f);
+      // A label that jumped (another unit took its place) or a unit barely moving is not led.
+      if (glm::length(lead) > h * 0.2f || glm::length(velocity) < h * 0.03f) lead = Vector2(0.0f, 0.0f);
+    }
+    aimAt = target->At + lead + Vector2(0.0f, t.Drop * h);
     t.LookAroundSince = -1.0;
   } else {
     t.HadTarget = false;
@@ -429,7 +457,17 @@ void Aim(Tester& t) {
         "gain=({:.2f},{:.2f}) ring={:.2f} ind={} drop={:.2f} waiting={}",
         s.Labels.size(), target != nullptr, aimAt.x, aimAt.y, s.Crosshair.x, s.Crosshair.y, error.x, error.y,
         t.Gain.x, t.Gain.y, s.Ring, s.Indicators.size(), t.Drop, t.Waiting);
-  const float tolerance = std::max(2.5f, h * 0.006f);
+  // The figure's digits alone: it is written with the language's group separators.
+  const auto figure = [](const std::string& text) {
+    long value = 0;
+    bool any = false;
+    for (char c : text)
+      if (std::isdigit(static_cast<unsigned char>(c))) value = value * 10 + (c - '0'), any = true;
+    return any ? value : -1L;
+  };
+  if (figure(s.Health) >= 0 && figure(s.Health) < figure(t.LastHealth)) t.HurtAt = now;
+  t.LastHealth = s.Health;
+  const float tolerance = now - t.HurtAt < 2.0 ? h * 0.04f : std::max(2.5f, h * 0.006f);
   // A target the view comes no nearer to for 1.5 s lies beyond the look limits: passed over a while.
   const float distance = glm::length(error);
   if (!target && !fromMemory) t.BestError = 1e9f;

@@ -6,7 +6,10 @@
 // on the shoot button once the ring is full, taps on the arrow button, on Continue and on what a
 // tutorial points at. It never reads models, physics or the scenario; it learns how far a swipe
 // turns the view from how far the markers move, and how far below a marker to aim from which
-// shots changed a health figure, the objective line or the score. The run ends 3 s after the end
+// shots changed a health figure, the objective line or the score. A unit walking across the view
+// is led by its sideways motion over the last half second times the arrow's flight (learnt from
+// the time between a shot and the hit it showed); under blows (the player's health figure falls)
+// it shoots as soon as the ring is full and the crosshair is near. The run ends 3 s after the end
 // panel appears. Its counters: taps=, swipes=, shots=, hits=.
 namespace Game::Campaign {
 

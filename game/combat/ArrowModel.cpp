@@ -10,6 +10,7 @@
 #include "game/views/DestructibleView.h"
 #include "game/views/ImpactEffects.h"
 #include "game/views/PlayerView.h"
+#include "game/views/SoldierRagdoll.h"
 #include "game/world/DestructibleElement.h"
 
 #include "engine/assets/Reflect.h"
@@ -22,12 +23,15 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 
 #include <glm/geometric.hpp>
+
+#include <algorithm>
 
 namespace Models {
 
@@ -59,7 +63,12 @@ void ArrowModel::Init(Views::ViewBase* view) {
   ModelBase::Init(view);
   if (!View()) return;
   _rb = View()->GetComponent<Engine::Rigidbody>();
-  if (!_rb) TemplateCheck::Report(TemplateCheck::NameOf(View()), "an arrow needs an Engine.Rigidbody to fly");
+  if (const auto* box = View()->GetComponent<Engine::BoxCollider>())
+    _tipAhead = std::max(0.0f, box->Center.z + box->Size.z * 0.5f);
+  if (!_rb)
+    TemplateCheck::Report(TemplateCheck::NameOf(View()), "an arrow needs an Engine.Rigidbody to fly");
+  else
+    _template = {_rb->Mass, _rb->Drag, _rb->AngularDrag, _rb->FreezeRotation, _rb->ContinuousCollision};
   if (!ArrowView()) TemplateCheck::Report(TemplateCheck::NameOf(View()), "an arrow needs a Views.ArrowView");
   std::weak_ptr<ArrowModel> weak = std::static_pointer_cast<ArrowModel>(shared_from_this());
   if (auto* arrowView = ArrowView()) {
@@ -77,6 +86,8 @@ void ArrowModel::Init(Views::ViewBase* view) {
   // so the first hit in the middle of a battle makes no object.
   if (!_anchor) {
     _anchor = Engine::GameObject::Create("ArrowAnchor", View()->GetGameObject()->GetScene());
+    // Its one child, the arrow, comes at the first hit: the room is made now.
+    _anchor->GetTransform()->ReserveChildren(1);
     _anchor->GetTransform()->SetParent(View()->GetTransform(), false);
   }
 }
@@ -98,6 +109,15 @@ void ArrowModel::OnPhysicsStep() {
     }
   }
   if (_isHit || !_rb) return;
+  // The path of the last step, seen by the tip: dead bodies are not in the physics scene's way,
+  // so the arrow finds them here.
+  const Engine::Vector3 position = View()->GetTransform()->Position();
+  if (_tracking) {
+    const Engine::Vector3 tip = TipAlong(position - _lastPosition);
+    if (StrikeDeadBody(_lastPosition + tip, position + tip)) return;
+  }
+  _lastPosition = position;
+  _tracking = true;
   const Engine::Vector3 velocity = _rb->Velocity;
   if (glm::length(velocity) > TurnSpeedThreshold)
     View()->GetTransform()->SetRotation(Engine::Quat::LookRotation(glm::normalize(velocity)));
@@ -120,12 +140,38 @@ void ArrowModel::OnContact(const Engine::Collision& collision) {
   const Engine::SurfaceMaterial material = collision.Other->Material;
   const bool hasContact = !collision.Contacts.empty();
   const Engine::Vector3 normal = hasContact ? collision.Contacts.front().Normal : Engine::Vector3(0.0f);
+  const Engine::Vector3 contact =
+      hasContact ? collision.Contacts.front().Point : View()->GetTransform()->Position();
+  // A dead body on the way in this step takes the arrow first.
+  if (_tracking && StrikeDeadBody(_lastPosition + TipAlong(contact - _lastPosition), contact)) return;
   auto* zone = struck->GetComponent<ViewHelpers::DestructibleElement>();
   if (!zone && Views::ImpactEffects::Glances(material)) {
     Glance(collision, material);
     return;
   }
+  StickInto(struck, zone, material, contact, normal);
+}
 
+Engine::Vector3 ArrowModel::TipAlong(const Engine::Vector3& motion) const {
+  const float length = glm::length(motion);
+  return length > 1e-6f ? motion * (_tipAhead / length) : Engine::Vector3(0.0f);
+}
+
+bool ArrowModel::StrikeDeadBody(const Engine::Vector3& from, const Engine::Vector3& to) {
+  Views::SoldierRagdoll::Strike strike;
+  if (!Views::SoldierRagdoll::FirstStruck(from, to, strike) || !strike.Bone) return false;
+  // The body is dead: the arrow sticks in the part and rides with it, and nothing is damaged.
+  StickInto(strike.Bone->GetGameObject(), nullptr, strike.Material, strike.Point, strike.Normal);
+  // What listens for the arrow's strike (the follow camera) hears of it as of any other; the
+  // report names no collider, as the body has none.
+  static const Engine::Collision struckBody;
+  if (auto* view = ArrowView()) view->CollisionEnter.OnNext(struckBody);
+  return true;
+}
+
+void ArrowModel::StickInto(Engine::GameObject* struck, ViewHelpers::DestructibleElement* zone,
+                           Engine::SurfaceMaterial material, const Engine::Vector3& contact,
+                           const Engine::Vector3& normal) {
   Engine::GameObject* anchor = AnchorFor(struck);
   anchor->GetTransform()->SetParent(struck->GetTransform(), false);
   _stuck = true;
@@ -145,8 +191,6 @@ void ArrowModel::OnContact(const Engine::Collision& collision) {
   Views::ArrowView* arrowView = ArrowView();
   if (!arrowView) return;
 
-  const Engine::Vector3 contact =
-      collision.Contacts.empty() ? arrow->Position() : collision.Contacts.front().Point;
   const bool moving = glm::length(_lastVelocity) > 0.0f;
   const Engine::Vector3 along = moving ? glm::normalize(_lastVelocity) : FallbackForward();
   arrow->SetPosition(moving ? contact - along * StickBackOff : contact);
@@ -220,8 +264,10 @@ void ArrowModel::PublishMiss() const {
 Engine::GameObject* ArrowModel::AnchorFor(Engine::GameObject* struck) {
   // An anchor lives in the scene of what it holds on to; one lost with a destroyed object or left
   // in another scene is replaced.
-  if (!_anchor || _anchor->GetScene() != struck->GetScene())
+  if (!_anchor || _anchor->GetScene() != struck->GetScene()) {
     _anchor = Engine::GameObject::Create("ArrowAnchor", struck->GetScene());
+    _anchor->GetTransform()->ReserveChildren(1);
+  }
   Engine::Transform* t = _anchor->GetTransform();
   t->SetLocalPosition(Engine::Vector3(0.0f));
   t->SetLocalRotation(Engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
@@ -243,9 +289,21 @@ void ArrowModel::Allocate() {
   if (auto* view = ArrowView()) view->Initialize();
   _stayLeft = -1.0;
   _isHit = false;
+  _tracking = false;
   _elapsedTime = 0.0f;
   _lastVelocity = Engine::Vector3(0.0f);
+  _strikePosition = Engine::Vector3(0.0f);
+  Owner.reset();
   if (_rb) {
+    // Whoever shot this arrow last may have changed its body (a soldier's shot flies without
+    // drag): it leaves the pool as its template made it, at rest.
+    _rb->Mass = _template.Mass;
+    _rb->Drag = _template.Drag;
+    _rb->AngularDrag = _template.AngularDrag;
+    _rb->FreezeRotation = _template.FreezeRotation;
+    _rb->ContinuousCollision = _template.ContinuousCollision;
+    _rb->Velocity = Engine::Vector3(0.0f);
+    _rb->AngularVelocity = Engine::Vector3(0.0f);
     _rb->IsKinematic = false;
     _rb->UseGravity = true;
   }

@@ -21,6 +21,9 @@ struct Collision;
 namespace Views {
 class ArrowView;
 }
+namespace ViewHelpers {
+class DestructibleElement;
+}
 
 namespace Models {
 
@@ -66,6 +69,16 @@ public:
 
 private:
   void PublishMiss() const;
+  // Sticks the arrow where it struck (under an anchor on `struck`) and hands the hit to the zone,
+  // if any.
+  void StickInto(Engine::GameObject* struck, ViewHelpers::DestructibleElement* zone,
+                 Engine::SurfaceMaterial material, const Engine::Vector3& contact,
+                 const Engine::Vector3& normal);
+  // Sticks the arrow in the first dead body part its tip's path from `from` to `to` enters; false
+  // when there is none.
+  bool StrikeDeadBody(const Engine::Vector3& from, const Engine::Vector3& to);
+  // How far the tip leads the arrow's origin, along `motion`.
+  Engine::Vector3 TipAlong(const Engine::Vector3& motion) const;
   // Bounces a spent arrow off a surface it cannot stick in.
   void Glance(const Engine::Collision& collision, Engine::SurfaceMaterial material);
   // The arrow's own anchor, made with the arrow and kept for every hit (remade only if it was lost
@@ -75,6 +88,16 @@ private:
   void StowAnchor();
 
   Engine::Ref<Engine::Rigidbody> _rb;
+  // The body's designer values as the template made them, read in Init: the shooters change some
+  // of them (a soldier's shot flies without drag), and every arrow leaves the pool with these.
+  struct BodyValues {
+    float Mass = 1.0f;
+    float Drag = 0.0f;
+    float AngularDrag = 0.05f;
+    bool FreezeRotation = false;
+    bool ContinuousCollision = true;
+  };
+  BodyValues _template;
   bool _isHit = false;
   bool _stuck = false;
   float _elapsedTime = 0.0f;
@@ -82,6 +105,10 @@ private:
   // while none is due.
   double _stayLeft = -1.0;
   Engine::Vector3 _lastVelocity{0.0f};
+  // Where the arrow was at the last physics step (while it flies), and how far its tip leads it.
+  Engine::Vector3 _lastPosition{0.0f};
+  bool _tracking = false;
+  float _tipAhead = 0.375f;
   Engine::Vector3 _strikePosition{0.0f};
   Engine::Ref<Engine::GameObject> _anchor;
   Engine::CompositeDisposable _subscriptions;

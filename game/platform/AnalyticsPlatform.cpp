@@ -252,7 +252,10 @@ void AnalyticsPlatform::Flush(double seconds) {
   AnalyticsUploader* uploader = Uploader();
   AnalyticsOutbox* outbox = Outbox();
   if (!uploader || !outbox) return;
+  // Without threads (the browser) the answers come between frames: waiting here would only hold
+  // them back. What is still on its way stays in the outbox for the next start.
   const int failures = uploader->Failures();
+  if (!uploader->Settings().Threaded) seconds = 0.0;
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (outbox->Count() > 0 && uploader->Failures() == failures && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -6,14 +6,23 @@
 // 429) splits the batch to find the events refused, which are set aside (logged once each) so the
 // rest is delivered. Any other failure keeps the events and waits longer before each new try
 // (doubling up to a ceiling; after a time-out at least three time limits), so a collector that is
-// down or slow sees a trickle, not a storm. The main thread never waits for it.
+// down or slow sees a trickle, not a storm. The main thread never waits for it: on the desktop the
+// uploader sends from a thread of its own; in the browser (no threads) it sends asynchronously and
+// takes each answer, and the end of each pause, on the main thread at the start of a frame.
 #include "game/platform/AnalyticsOutbox.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+
+namespace Engine {
+struct HttpResponse;
+}
 
 namespace Services::Analytics {
 
@@ -25,7 +34,11 @@ public:
     double FirstRetrySeconds = 2.0;
     double MaxRetrySeconds = 300.0;
     double TimeoutSeconds = 10.0;
+    // From a thread of its own with blocking requests, or asynchronously on the main thread (the
+    // browser's way, where no request can block); the platform's way by default.
+    bool Threaded = DefaultThreaded();
   };
+  static bool DefaultThreaded();
 
   AnalyticsUploader(AnalyticsOutbox& outbox, Options options);
   ~AnalyticsUploader(); // gives up a request in flight and waits for the thread
@@ -42,10 +55,14 @@ public:
   int Rejected() const { return _rejected; }
   double CurrentRetrySeconds() const;
   const Options& Settings() const { return _options; }
+  // A request is on its way (the asynchronous form).
+  bool Sending() const { return _inFlight != 0; }
 
 private:
   enum class Outcome { Accepted, Refused, Failed, TimedOut, Stopped };
+  using Parts = std::vector<std::vector<OutboxEvent>>;
 
+  // The thread's loop.
   void Run();
   // Delivers a batch, splitting it where the collector refuses it for good; Accepted when every
   // event was either delivered or set aside.
@@ -54,6 +71,19 @@ private:
   Outcome SendBatch(const std::vector<OutboxEvent>& batch);
   // Waits for `seconds` or until stopped; false when stopped.
   bool Pause(double seconds);
+
+  // What both forms share: the request of a batch, what its answer means, what it does to the
+  // parts left of a batch (true: go on with them), and the pause after a failed try.
+  std::string Body(const std::vector<OutboxEvent>& batch) const;
+  Outcome Judge(const Engine::HttpResponse& response, size_t events);
+  bool Settle(Parts& parts, const std::vector<OutboxEvent>& part, Outcome outcome);
+  double PauseAfter(Outcome outcome);
+
+  // The asynchronous form: sends the next part when nothing is on its way and no pause is due,
+  // and comes back at the next frame while a pause lasts.
+  void Pump();
+  void Answered(Outcome outcome);
+  void ComeBackNextFrame();
 
   AnalyticsOutbox& _outbox;
   const Options _options;
@@ -67,6 +97,15 @@ private:
   std::atomic<int> _rejected{0};
   double _retrySeconds;
   std::thread _thread;
+
+  // The asynchronous form's state (main thread only).
+  Parts _parts;
+  std::vector<OutboxEvent> _sending;
+  uint64_t _inFlight = 0;
+  bool _comingBack = false;
+  std::chrono::steady_clock::time_point _resumeAt{};
+  // Callbacks posted to the main thread hold this, so that none reaches an uploader that is gone.
+  std::shared_ptr<AnalyticsUploader*> _self;
 };
 
 } // namespace Services::Analytics

@@ -37,6 +37,8 @@ public:
   bool IsPlaying() const { return _left > 0.0f; }
   HitPart LastPart() const { return _part; }
   HitSide LastSide() const { return _side; }
+  // The bone the last kick bends (the head, the torso or the leg nearer the strike).
+  Engine::Transform* Target() const { return _target.Get(); }
 
 private:
   Engine::Ref<Engine::Transform> _head, _torso, _legL, _legR, _root;

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
@@ -29,6 +30,7 @@ void HumanView::Bind(std::shared_ptr<Models::Entity> entity) {
   _body = go->GetComponent<Engine::Rigidbody>();
   _navigationAgent = go->GetComponent<Engine::NavMeshAgent>();
   if (!_ragdoll) _ragdoll = std::make_unique<SoldierRagdoll>();
+  _zoneLayers.resize(Elements.size(), 0);
   for (int i = 0; i < AnimStatesCount; ++i)
     _animStateMapping[static_cast<size_t>(i)] =
         Engine::Animator::StringToHash(AnimStateName(static_cast<AnimStates>(i)));
@@ -103,7 +105,25 @@ void HumanView::StartHitReaction() {
 }
 
 void HumanView::OnSinkStart() {
-  if (_ragdoll) _ragdoll->Freeze();
+  if (_ragdoll) _ragdoll->Sink();
+}
+
+void HumanView::SetZonesLive(bool live) {
+  if (live == _zonesLive) return;
+  static const int deadLayer = Engine::Layers::NameToLayer("Ragdoll");
+  if (deadLayer < 0) return;
+  _zonesLive = live;
+  if (_zoneLayers.size() < Elements.size()) _zoneLayers.resize(Elements.size(), 0);
+  for (size_t i = 0; i < Elements.size() && i < _zoneLayers.size(); ++i) {
+    Engine::GameObject* zone = Elements[i] ? Elements[i]->GetGameObject() : nullptr;
+    if (!zone) continue;
+    if (!live) {
+      _zoneLayers[i] = zone->Layer;
+      zone->Layer = deadLayer;
+    } else if (zone->Layer == deadLayer) {
+      zone->Layer = _zoneLayers[i];
+    }
+  }
 }
 
 void HumanView::LateUpdate() {
@@ -114,10 +134,12 @@ void HumanView::LateUpdate() {
 
 void HumanView::SetAnimState(AnimStates stateName, bool state) {
   if (state) {
-    if (stateName == AnimStates::Death || stateName == AnimStates::Fall)
+    const bool dead = stateName == AnimStates::Death || stateName == AnimStates::Fall;
+    if (dead)
       BeginRagdoll();
     else
       EndRagdoll();
+    SetZonesLive(!dead);
     if (stateName == AnimStates::Hit) StartHitReaction();
   }
   if (!_animator) return;

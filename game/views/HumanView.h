@@ -60,6 +60,9 @@ protected:
 private:
   void BeginRagdoll();
   void EndRagdoll();
+  // A dead soldier's hit zones stay where the living body stood: they are moved to the ragdoll
+  // layer (which arrows, units and the level's queries pass through) and back on reuse.
+  void SetZonesLive(bool live);
   void StartHitReaction();
   // The freshest arrow impact on one of this view's zones within the current step, if any.
   const ViewHelpers::ImpactNote* FreshImpact() const;
@@ -72,6 +75,9 @@ private:
   std::unique_ptr<SoldierRagdoll> _ragdoll;
   HitReaction _reaction;
   bool _reactionBound = false;
+  // The zones' own layers while they are on the ragdoll layer.
+  std::vector<int> _zoneLayers;
+  bool _zonesLive = true;
 };
 
 // A friendly foot soldier: picks one of four attack animations at random.

@@ -6,6 +6,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/RunStats.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +47,8 @@ constexpr PartShape Shapes[SoldierRagdoll::PartCount] = {
 
 constexpr char AnchorName[] = "ArrowAnchor";
 
-// Simulating soldier ragdolls, oldest first.
+// Soldier ragdolls started as moving, oldest first (those that settled are dropped as the next
+// one starts).
 std::vector<SoldierRagdoll*>& Active() {
   static std::vector<SoldierRagdoll*> list = [] {
     std::vector<SoldierRagdoll*> v;
@@ -54,6 +56,20 @@ std::vector<SoldierRagdoll*>& Active() {
     return v;
   }();
   return list;
+}
+
+// Dead bodies (started and not yet restored): what arrows in flight may strike.
+std::vector<SoldierRagdoll*>& Engaged() {
+  static std::vector<SoldierRagdoll*> list = [] {
+    std::vector<SoldierRagdoll*> v;
+    v.reserve(64);
+    return v;
+  }();
+  return list;
+}
+
+void DropSettled() {
+  std::erase_if(Active(), [](const SoldierRagdoll* r) { return !r->IsSimulating(); });
 }
 
 Engine::Transform* FindBone(Engine::Transform& root, const char* name) {
@@ -64,7 +80,10 @@ Engine::Transform* FindBone(Engine::Transform& root, const char* name) {
 }
 } // namespace
 
-SoldierRagdoll::~SoldierRagdoll() { Unlist(); }
+SoldierRagdoll::~SoldierRagdoll() {
+  Unlist();
+  std::erase(Engaged(), this);
+}
 
 bool SoldierRagdoll::FindBones(Engine::Transform& root) {
   if (_bonesFound) return true;
@@ -134,13 +153,30 @@ bool SoldierRagdoll::Build(Engine::Transform& root) {
 void SoldierRagdoll::Begin(const Vector3& velocity,
                            std::span<ViewHelpers::DestructibleElement* const> zones) {
   if (!_ragdoll.IsBuilt()) return;
-  if (!_engaged)
+  if (!_engaged) {
     for (int i = 0; i < PartCount; ++i) {
       Engine::Transform* bone = _ragdoll.PartBone(i);
       _restPositions[static_cast<size_t>(i)] = bone->LocalPosition();
       _restRotations[static_cast<size_t>(i)] = bone->LocalRotation();
     }
+    Engaged().push_back(this);
+  }
   _engaged = true;
+  // Each part is made of what the nearest hit zone was.
+  for (int i = 0; i < PartCount; ++i) {
+    const Vector3 at = _ragdoll.PartBone(i)->Position();
+    float best = 1e30f;
+    _materials[static_cast<size_t>(i)] = Engine::SurfaceMaterial::Flesh;
+    for (ViewHelpers::DestructibleElement* zone : zones) {
+      const Engine::Collider* collider = zone ? zone->GetComponent<Engine::Collider>() : nullptr;
+      if (!collider) continue;
+      const float d = glm::distance(zone->GetTransform()->Position(), at);
+      if (d < best) {
+        best = d;
+        _materials[static_cast<size_t>(i)] = collider->Material;
+      }
+    }
+  }
   // Stuck arrows ride on the part nearest to them from now on.
   std::array<Engine::Transform*, 32> anchors{};
   size_t count = 0;
@@ -154,6 +190,7 @@ void SoldierRagdoll::Begin(const Vector3& velocity,
     if (Engine::Transform* bone = _ragdoll.PartBone(part)) anchors[i]->SetParent(bone, true);
   }
   if (!_ragdoll.IsSimulating()) {
+    DropSettled();
     auto& active = Active();
     while (static_cast<int>(active.size()) >= MaxSimulated) active.front()->Freeze();
     active.push_back(this);
@@ -211,10 +248,16 @@ void SoldierRagdoll::Freeze() {
   _ragdoll.Freeze();
 }
 
+void SoldierRagdoll::Sink() {
+  Unlist();
+  _ragdoll.Park();
+}
+
 void SoldierRagdoll::Restore() {
-  Freeze();
+  Sink();
   if (!_engaged) return;
   _engaged = false;
+  std::erase(Engaged(), this);
   _tracked = 0;
   for (int i = 0; i < _ragdoll.PartCount(); ++i)
     if (Engine::Transform* bone = _ragdoll.PartBone(i)) {
@@ -225,6 +268,24 @@ void SoldierRagdoll::Restore() {
 
 void SoldierRagdoll::Unlist() { std::erase(Active(), this); }
 
-int SoldierRagdoll::SimulatingCount() { return static_cast<int>(Active().size()); }
+int SoldierRagdoll::SimulatingCount() {
+  DropSettled();
+  return static_cast<int>(Active().size());
+}
+
+bool SoldierRagdoll::FirstStruck(const Vector3& from, const Vector3& to, Strike& strike) {
+  bool found = false;
+  for (const SoldierRagdoll* body : Engaged()) {
+    Engine::RagdollHit hit;
+    if (!body->_ragdoll.Cast(from, to, hit) || (found && hit.Fraction >= strike.Fraction)) continue;
+    found = true;
+    strike.Bone = body->_ragdoll.PartBone(hit.Part);
+    strike.Point = hit.Point;
+    strike.Normal = hit.Normal;
+    strike.Material = body->_materials[static_cast<size_t>(hit.Part)];
+    strike.Fraction = hit.Fraction;
+  }
+  return found;
+}
 
 } // namespace Views

@@ -4,10 +4,12 @@
 // killing arrow struck (or away from a blast), carries the arrows stuck in the body, settles and
 // sleeps. Built on the soldier's first frame (or first death) and kept with the pooled soldier; at
 // most MaxSimulated ragdolls move at once, the oldest freezing in its pose when another starts.
+// Arrows that reach a dead body stick in the part they strike (FirstStruck) and ride with it.
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/Ragdoll.h"
+#include "engine/physics/SurfaceMaterial.h"
 
 #include <array>
 #include <span>
@@ -25,10 +27,21 @@ class SoldierRagdoll {
 public:
   static constexpr int PartCount = 11;
   enum Part { Hips, Torso, Head, ArmL, ForearmL, ArmR, ForearmR, LegL, ShinL, LegR, ShinR };
-  // Ragdolls simulating at once; starting one more freezes the oldest.
-  static constexpr int MaxSimulated = 8;
+  // Ragdolls moving at once; starting one more freezes the oldest.
+  static constexpr int MaxSimulated = 4;
   // Arrow momentum to ragdoll push: arrows weigh a game unit, soldiers 70 kg.
   static constexpr float ArrowPushScale = 2.5f;
+
+  // Where an arrow's path first enters a dead body's part.
+  struct Strike {
+    Engine::Transform* Bone = nullptr;
+    Engine::Vector3 Point{0.0f};
+    Engine::Vector3 Normal{0.0f};
+    // The surface of the hit zone nearest the part (flesh, or the armour's metal).
+    Engine::SurfaceMaterial Material = Engine::SurfaceMaterial::Flesh;
+    // Along the path, 0 at its start and 1 at its end.
+    float Fraction = 1.0f;
+  };
 
   SoldierRagdoll() = default;
   ~SoldierRagdoll();
@@ -49,8 +62,11 @@ public:
   void Push(const Engine::Vector3& point, const Engine::Vector3& momentum);
   // A blast at `centre`: every part is pushed away from it.
   void Blast(const Engine::Vector3& centre, float strength);
-  // Stops moving and keeps the pose (the sink, or a newer ragdoll over the cap).
+  // Stops moving and keeps the pose, lying as an obstacle for the others (a newer ragdoll over
+  // the cap).
   void Freeze();
+  // Stops for good and keeps the pose: the body sinks from here.
+  void Sink();
   // Back to the pose the bones had before the ragdoll took them; stops simulating.
   void Restore();
 
@@ -61,6 +77,9 @@ public:
   Engine::Transform* Bone(Part part) const { return _ragdoll.PartBone(part); }
   int NearestPart(const Engine::Vector3& point) const;
   static int SimulatingCount();
+  // The first part of any dead body (started and not yet restored) that the path from `from` to
+  // `to` enters; false when it enters none.
+  static bool FirstStruck(const Engine::Vector3& from, const Engine::Vector3& to, Strike& strike);
 
 private:
   void Unlist();
@@ -77,6 +96,7 @@ private:
   int _tracked = 0;
   std::array<Engine::Vector3, PartCount> _restPositions{};
   std::array<Engine::Quaternion, PartCount> _restRotations{};
+  std::array<Engine::SurfaceMaterial, PartCount> _materials{};
 };
 
 } // namespace Views

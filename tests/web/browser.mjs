@@ -35,6 +35,49 @@ export function serve(root) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+// An analytics collector on the loopback address, as the game's page sees one: another origin, so
+// it answers the browser's CORS preflight. It keeps every event of every batch it accepts; `refuse`
+// answers the next N batches with that status instead.
+export function collector() {
+  const state = { events: [], requests: 0, refuse: [] };
+  const cors = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Methods': 'POST',
+    'Access-Control-Allow-Headers': 'Content-Type', 'Access-Control-Max-Age': '600' };
+  const server = http.createServer((request, response) => {
+    if (request.method === 'OPTIONS') {
+      response.writeHead(204, cors).end();
+      return;
+    }
+    const chunks = [];
+    request.on('data', (chunk) => chunks.push(chunk));
+    request.on('end', () => {
+      state.requests += 1;
+      if (request.method !== 'POST') {
+        response.writeHead(405, cors).end();
+        return;
+      }
+      const status = state.refuse.shift();
+      if (status) {
+        response.writeHead(status, cors).end();
+        return;
+      }
+      let batch;
+      try {
+        batch = JSON.parse(Buffer.concat(chunks).toString('utf8'));
+      } catch (error) {
+        response.writeHead(400, cors).end();
+        return;
+      }
+      state.events.push(...(batch.events || []));
+      response.writeHead(200, { ...cors, 'Content-Type': 'application/json' }).end('{"ok":true}');
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
+    state.server = server;
+    state.url = `http://127.0.0.1:${server.address().port}/events`;
+    resolve(state);
+  }));
+}
+
 export const PHONE = {
   viewport: { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true },
   userAgent: 'Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) ' +
@@ -44,7 +87,9 @@ export const PHONE = {
 export async function launch() {
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-    '--disable-quic', '--disable-features=Translate,MediaRouter', '--autoplay-policy=user-gesture-required'];
+    '--disable-quic', '--disable-features=Translate,MediaRouter'];
+  // Sound stays with Chromium's own rule, as on a phone: locked until the page gets a touch.
+  // (Its --autoplay-policy=user-gesture-required would leave audio contexts running from the start.)
   // Chromium refuses to run as root with its sandbox on.
   if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quiver-chromium-'));
@@ -74,6 +119,16 @@ export async function phonePage(browser) {
   });
   page.on('pageerror', (error) => page.errors.push(String(error)));
   return page;
+}
+
+// Evaluates an expression in the page without the user activation that page.evaluate gives (which
+// a browser counts as a touch: it would unlock sound, for one).
+export async function evaluateUntouched(page, expression) {
+  if (!page.untouchedSession) page.untouchedSession = await page.createCDPSession();
+  const { result, exceptionDetails } = await page.untouchedSession.send('Runtime.evaluate',
+    { expression, userGesture: false, returnByValue: true, awaitPromise: true });
+  if (exceptionDetails) throw new Error('in the page: ' + (exceptionDetails.exception?.description || exceptionDetails.text));
+  return result.value;
 }
 
 // Waits until a console line matches, for at most `seconds`; returns the line.

@@ -5,7 +5,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { serve, launch, close, phonePage, waitForLine, difference } from './browser.mjs';
+import { serve, launch, close, phonePage, waitForLine, difference, collector, evaluateUntouched, PHONE } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
@@ -52,7 +52,11 @@ async function endRun(page) {
   await page.evaluate(() => Module._quiver_quit());
 }
 
+// QUIVER_WEB_ONLY=REGEX runs only the tests whose names match (while working on one).
+const only = process.env.QUIVER_WEB_ONLY ? new RegExp(process.env.QUIVER_WEB_ONLY) : null;
+
 async function test(name, body) {
+  if (only && !only.test(name)) return;
   const page = await phonePage(browser);
   const started = Date.now();
   try {
@@ -132,6 +136,148 @@ await test('the bot wins Level 2 in the page and a reload keeps the progress', a
   console.log('     profile after the reload: ' + JSON.stringify(profile).slice(0, 200));
   check(profile.Level >= 2 && (profile.Scores || {})['1'] > 0,
     'the profile after the reload does not hold the won level: ' + JSON.stringify(profile).slice(0, 300));
+});
+
+// The events of a played level go to the collector through the page's fetch; a collector that
+// is down at first gets them on a later try, and the outbox in IndexedDB ends up empty.
+await test('the analytics of a played level reach the collector through fetch and leave the outbox', async (page) => {
+  const sink = await collector();
+  try {
+    sink.refuse.push(503); // the first batch waits for the next try
+    const url = encodeURIComponent(sink.url);
+    await page.goto(base + `?scene=Level1&autoplay=play&fixed-dt=0.02&seed=1&frames=4000&headless=1&analytics-url=${url}`);
+    const values = counters(await waitForLine(page, /^summary: /, 300));
+    check(Number(values.stars) >= 1, 'Level 1 was not won: ' + JSON.stringify(values));
+    check(page.lines.some((l) => /Analytics: the collector refused \d+ event\(s\) \(HTTP 503\)/.test(l)),
+      'the refused first try left no warning');
+    // What the run had not sent when it ended waits in the outbox: the next start sends it.
+    const from = page.lines.length;
+    await page.goto(base + `?analytics-url=${url}`);
+    await waitForLine(page, /Main menu ready/, 60, from);
+    const outbox = () => page.evaluate(() => {
+      try {
+        return FS.readFile('/data/AnalyticsOutbox.jsonl', { encoding: 'utf8' }).split('\n').filter((l) => l.trim()).length;
+      } catch (error) {
+        return 0; // no file: nothing waiting
+      }
+    });
+    const until = Date.now() + 60000;
+    while ((await outbox()) > 0 || !sink.events.some((e) => e.name === 'LevelStats' && e.level === 'Level1')) {
+      check(Date.now() < until, `after 60 s ${await outbox()} event(s) still wait, ${sink.events.length} arrived`);
+      await pause(200);
+    }
+    const stats = sink.events.find((e) => e.name === 'LevelStats' && e.level === 'Level1');
+    check(stats.id && stats.id.length === 32 && stats.parameters && Object.keys(stats.parameters).length >= 10,
+      'the level statistics arrived incomplete: ' + JSON.stringify(stats).slice(0, 300));
+    const ids = new Set(sink.events.map((e) => e.id));
+    check(ids.size === sink.events.length, `${sink.events.length - ids.size} event(s) arrived twice`);
+    await endRun(page);
+    const second = counters(await waitForLine(page, /^summary: /, 30, from));
+    // Each start counts what the collector accepted from it: together, every event that arrived.
+    const delivered = Number(values.analytics_delivered || 0) + Number(second.analytics_delivered || 0);
+    check(delivered === sink.events.length,
+      `the runs count ${delivered} delivered event(s), the collector has ${sink.events.length}`);
+    figures.analytics_events = sink.events.length;
+    figures.analytics_requests = sink.requests;
+  } finally {
+    sink.server.close();
+  }
+});
+
+// Turning the phone: upright, the game shows its "turn your phone" card over the level; on its
+// side again the card goes and the level plays on at the new size.
+await test('the canvas follows a rotation: portrait shows the turn card, landscape plays', async (page) => {
+  await page.goto(base + '?scene=Level1&quality=Medium');
+  await waitForLine(page, /Opened scene "Level1"/, 60);
+  await pause(3000);
+  const card = (dump) => widget(dump, 'Portrait/Turn Your Phone');
+  const now = async () => JSON.parse(await page.evaluate(() => window.quiverUiDump()));
+  const wide = await now();
+  check(card(wide) && !card(wide).shown, 'the turn card shows in landscape');
+  await page.setViewport({ ...PHONE.viewport, width: 390, height: 844, isLandscape: false });
+  let tall;
+  const until = Date.now() + 20000;
+  do {
+    await pause(300);
+    tall = await now();
+  } while (!(card(tall) && card(tall).shown) && Date.now() < until);
+  await page.screenshot({ path: path.join(shots, 'rotated-portrait.png') });
+  check(tall.screen[1] > tall.screen[0], 'the game did not follow the rotation: screen ' + tall.screen.join('x'));
+  const note = widget(tall, 'Turn Your Phone/Card/Text');
+  check(card(tall).shown && note && note.visible && note.text.length > 10, 'no turn card in portrait');
+  const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  check(canvas[1] > canvas[0], 'the canvas stayed wide: ' + canvas.join('x'));
+  await page.setViewport(PHONE.viewport);
+  let back;
+  const until2 = Date.now() + 20000;
+  do {
+    await pause(300);
+    back = await now();
+  } while (card(back) && card(back).shown && Date.now() < until2);
+  await pause(500);
+  const a = await page.screenshot({ path: path.join(shots, 'rotated-back.png') });
+  check(back.screen[0] > back.screen[1], 'the game did not turn back: screen ' + back.screen.join('x'));
+  check(!card(back).shown, 'the turn card stays after turning back');
+  // It plays: a swipe turns the view.
+  await page.touchscreen.touchStart(560, 200);
+  for (let i = 1; i <= 12; ++i) {
+    await page.touchscreen.touchMove(560 - i * 20, 200);
+    await pause(30);
+  }
+  await page.touchscreen.touchEnd();
+  await pause(400);
+  const b = await page.screenshot();
+  check(difference(a, b) > 2, 'the level does not answer a swipe after turning back');
+});
+
+// Browsers keep sound locked until a touch: the game's audio context waits suspended, and the first
+// tap resumes it, its clock running from then on.
+await test('sound starts on the first touch', async (page) => {
+  await page.goto(base);
+  await waitForLine(page, /Main menu ready/, 60);
+  await pause(500);
+  const before = await evaluateUntouched(page, 'window.quiverAudio()');
+  check(before.length >= 1, 'the game made no audio context');
+  check(before.every((c) => c.state === 'suspended'), 'sound ran before any touch: ' + JSON.stringify(before));
+  // A tap on the menu's background, away from its buttons.
+  await page.touchscreen.tap(422, 8);
+  let after;
+  const until = Date.now() + 10000;
+  do {
+    await pause(200);
+    after = await page.evaluate(() => window.quiverAudio());
+  } while (!after.every((c) => c.state === 'running') && Date.now() < until);
+  check(after.every((c) => c.state === 'running'), 'the tap did not start the sound: ' + JSON.stringify(after));
+  const t0 = after[0].time;
+  await pause(500);
+  const t1 = (await page.evaluate(() => window.quiverAudio()))[0].time;
+  check(t1 > t0, `the audio clock stands still after the tap (${t0} -> ${t1})`);
+});
+
+// A phone with a notch: the browser's safe-area insets (env(safe-area-inset-*)) reach the level's
+// HUD, whose safe area keeps its controls out of them.
+await test('the safe area of the display reaches the HUD', async (page) => {
+  const cdp = await page.createCDPSession();
+  const insets = { top: 0, left: 48, right: 32, bottom: 20 };
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+  await page.goto(base + '?scene=Level1');
+  await waitForLine(page, /Opened scene "Level1"/, 60);
+  await pause(3000);
+  await page.screenshot({ path: path.join(shots, 'safe-area-hud.png') });
+  const css = await page.evaluate(() => {
+    const style = getComputedStyle(document.getElementById('safe-area'));
+    return [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom].map(parseFloat);
+  });
+  check(css[0] === insets.left && css[2] === insets.right, 'the page did not see the insets: ' + css.join(','));
+  const dump = JSON.parse(await page.evaluate(() => window.quiverUiDump()));
+  const safe = widget(dump, 'Level HUD/Safe Area');
+  check(safe, 'no HUD safe area in the widget tree');
+  const scale = dump.screen[0] / 844;
+  const [x, y, w, h] = safe.rect;
+  const near = (a, b) => Math.abs(a - b) <= 2;
+  check(near(x, insets.left * scale) && near(dump.screen[0] - (x + w), insets.right * scale) &&
+    near(dump.screen[1] - (y + h), insets.bottom * scale) && near(y, insets.top * scale),
+    `the HUD's safe area is ${safe.rect.map(Math.round).join(',')} on ${dump.screen.join('x')}, insets ${JSON.stringify(insets)}`);
 });
 
 await test('a touch swipe turns the view in Level 1', async (page) => {

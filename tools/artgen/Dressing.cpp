@@ -83,18 +83,26 @@ float HillHeight(float x, float z) {
   return GroundHeight(x, z) - 0.1f + near * near * (4.0f + 5.0f * ridge) + far * (10.0f + 16.0f * ridge);
 }
 
+// The hills' land is a ring of HillSegments x HillRings quads, denser near the ground's edge.
+constexpr int HillSegments = 96, HillRings = 22;
+// Rings of it that the hills' collider covers: out to about 110 m, past the furthest an arrow
+// flies before its age runs out.
+constexpr int HillColliderRings = 15;
+
+glm::vec3 HillPoint(int i, int j) {
+  const float inner = 39.5f, outer = 190.0f;
+  const float t = static_cast<float>(j) / HillRings;
+  const float r = inner + (outer - inner) * t * t;
+  const float a = 2.0f * Pi * static_cast<float>(i % HillSegments) / HillSegments;
+  const float x = std::sin(a) * r, z = std::cos(a) * r;
+  return glm::vec3(x, HillHeight(x, z), z);
+}
+
 ArtModel Hills() {
   ArtModel m = Piece("Art/Scenery/Hills");
   MeshData land;
-  const int segments = 96, rings = 22;
-  const float inner = 39.5f, outer = 190.0f;
-  auto P = [&](int i, int j) {
-    const float t = static_cast<float>(j) / rings;
-    const float r = inner + (outer - inner) * t * t;
-    const float a = 2.0f * Pi * i / segments;
-    const float x = std::sin(a) * r, z = std::cos(a) * r;
-    return glm::vec3(x, HillHeight(x, z), z);
-  };
+  const int segments = HillSegments, rings = HillRings;
+  auto P = [](int i, int j) { return HillPoint(i, j); };
   for (int i = 0; i < segments; ++i)
     for (int j = 0; j < rings; ++j) {
       const glm::vec3 a = P(i, j), b = P(i + 1, j), c = P(i + 1, j + 1), d = P(i, j + 1);
@@ -254,6 +262,25 @@ json HeightCollider(float (*height)(float, float)) {
     }
   return {{"type", "Engine.MeshCollider"}, {"Vertices", vertices}, {"Indices", indices}};
 }
+
+// The hills' collider: the near rings of their land, triangle for triangle as drawn, so an arrow
+// shot over the yard sticks in the slope it falls on instead of dropping through the world.
+json HillCollider() {
+  json vertices = json::array(), indices = json::array();
+  for (int i = 0; i < HillSegments; ++i)
+    for (int j = 0; j <= HillColliderRings; ++j) {
+      const glm::vec3 p = HillPoint(i, j);
+      vertices.push_back({p.x, p.y, p.z});
+    }
+  const int n = HillColliderRings + 1;
+  auto at = [&](int i, int j) { return (i % HillSegments) * n + j; };
+  for (int i = 0; i < HillSegments; ++i)
+    for (int j = 0; j < HillColliderRings; ++j)
+      for (int k : {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)})
+        indices.push_back(k);
+  return {
+      {"type", "Engine.MeshCollider"}, {"Vertices", vertices}, {"Indices", indices}, {"Material", "Earth"}};
+}
 } // namespace
 
 std::vector<ArtModel> Dressing() {
@@ -266,7 +293,7 @@ std::vector<JsonAsset> DressingTemplates() {
   out.push_back(Template("GroundFord",
                          {Model("Art/Scenery/GroundFord"), HeightCollider(&GroundFordHeight), Navigation()}));
   out.push_back(Template("Water", {Model("Art/Scenery/Water")}));
-  out.push_back(Template("Hills", {Model("Art/Scenery/Hills")}));
+  out.push_back(Template("Hills", {Model("Art/Scenery/Hills"), HillCollider()}));
   out.push_back(Template(
       "Haystack", {Model("Art/Scenery/Haystack"), Collider({0, 0.8f, 0}, {1.9f, 1.6f, 1.9f}, "Cloth")}));
   out.push_back(

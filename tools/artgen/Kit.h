@@ -70,6 +70,21 @@ inline constexpr float FordHalfWidth = 3.5f;
 inline constexpr float FordDepth = 0.6f;
 inline constexpr float FordWaterLevel = -0.3f;
 
+// The player's tower and what stands before it, in world metres with the tower's middle at x 0
+// (tools/levelgen builds the colliders and navigation surfaces with the same numbers): the tower
+// is TowerTop high, 2 x TowerHalfWidth wide and deep with its front face at z TowerFront; the
+// terrace runs TerraceDepth out from there; the ramp, RampWidth wide, falls at RampAngle from the
+// terrace's front edge to the ground.
+inline constexpr float TowerTop = 5.0f;
+inline constexpr float TowerHalfWidth = 2.0f;
+inline constexpr float TowerFront = 1.5f;
+inline constexpr float TerraceDepth = 3.0f;
+inline constexpr float RampAngle = 20.0f;
+inline constexpr float RampWidth = 2.0f;
+// The tower, terrace, ramp and door pieces, models only (the levels give them their colliders).
+std::vector<ArtModel> Stronghold();
+std::vector<JsonAsset> StrongholdTemplates();
+
 // The settings' dressing: the ford, bridge, carts, banners, haystacks, palisade, campfire and the
 // distant hills, with their templates.
 std::vector<ArtModel> Dressing();

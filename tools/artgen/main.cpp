@@ -34,12 +34,14 @@ int main(int argc, char** argv) {
     }
     ++written;
   }
-  for (auto builder : {ArtGen::Characters, ArtGen::Arrows, ArtGen::Props, ArtGen::Scenery, ArtGen::Dressing})
+  for (auto builder : {ArtGen::Characters, ArtGen::Arrows, ArtGen::Props, ArtGen::Scenery, ArtGen::Dressing,
+                       ArtGen::Stronghold})
     for (const ArtGen::ArtModel& m : builder()) {
       ok = ArtGen::WriteGltf(m, out) && ok;
       ++written;
     }
-  for (auto builder : {ArtGen::Animations, ArtGen::Templates, ArtGen::DressingTemplates})
+  for (auto builder :
+       {ArtGen::Animations, ArtGen::Templates, ArtGen::DressingTemplates, ArtGen::StrongholdTemplates})
     for (const ArtGen::JsonAsset& a : builder()) {
       const fs::path file = fs::path(out) / (a.Path + ".json");
       fs::create_directories(file.parent_path());

@@ -383,6 +383,22 @@ def settings():
     return out
 
 
+# The tower's terrace and ramp as the art kit draws them (tools/artgen/Stronghold.cpp, with the
+# numbers of its Kit.h): the models alone, standing over the level's boxes of the same size, which
+# stay the colliders and the navigation surface.
+KIT_TOWER = {"ramp_angle": 20.0, "ramp_width": 2.0, "tower_top": 5.0, "tower_front": 1.5, "terrace_depth": 3.0}
+
+
+def stronghold(ramp_x, ramp_angle, ramp_width, tower_top, tower_front, terrace_depth):
+    given = {"ramp_angle": ramp_angle, "ramp_width": ramp_width, "tower_top": tower_top,
+             "tower_front": tower_front, "terrace_depth": terrace_depth}
+    if given != KIT_TOWER:
+        raise ValueError(f"the tower's numbers {given} differ from the art kit's {KIT_TOWER}: "
+                         "change tools/artgen/Kit.h and this table together")
+    return [{"name": "Terrace", "template": "Art/Templates/Terrace", "position": [0, 0, 0]},
+            {"name": "Ramp", "template": "Art/Templates/Ramp", "position": [ramp_x, 0, 0]}]
+
+
 # Level 10's rampart: the wall walk its archers stand on, at this depth (world metres).
 RAMPART_Z = 27.0
 RAMPART_TOP = 3.0

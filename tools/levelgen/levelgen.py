@@ -182,7 +182,11 @@ def ramp():
     slab["rotation"] = [RAMP_ANGLE, 0, 0]
     for part in (terrace, slab):
         part["layer"] = "Deflector"
-    return [terrace, slab]
+        # The boxes are what arrows and soldiers meet; the art kit's pieces (dressing.py) draw them.
+        part["components"] = [c for c in part["components"]
+                              if c["type"] not in ("Engine.MeshFilter", "Engine.MeshRenderer")]
+    return [terrace, slab] + dressing.stronghold(RAMP_X, RAMP_ANGLE, RAMP_WIDTH, TOWER_TOP, TOWER_FRONT,
+                                                 TERRACE_DEPTH)
 
 
 def patrol_route(oid, points):
@@ -372,6 +376,18 @@ def tutorial_overlays(scene):
                          highlight("tut_dodge_overlay", "Tutorial Dodge Button", "DodgeButton")]}]})
 
 
+def tutorial_scene(scene):
+    """The tutorial's overlays, and its view tilted down onto the range: its targets stand near the
+    tower, where the other levels' level start would show them at the screen's bottom edge."""
+    tutorial_overlays(scene)
+    for obj in scene["objects"]:
+        if obj.get("id") == "player":
+            obj["rotation"] = [TUTORIAL_PITCH, 0, 0]
+
+
+TUTORIAL_PITCH = 18
+
+
 def levels():
     out = {}
     death = cond("fail_death", "PlayerDeathEndScenarioStateElement")
@@ -385,15 +401,24 @@ def levels():
         {"name": "Dodge Counter", "position": [2.5, 6.5, 0.0], "components": [
             comp("Engine.BoxCollider", Size=[5, 6, 4], IsTrigger=True), comp("ViewHelpers.DodgeCounter")]},
     ], [
-        marker("target_a", "Target A", "ArcheryTarget", "Red", [-3, 0, 12]),
-        marker("target_b", "Target B", "ArcheryTarget", "Red", [4, 0, 16]),
-        marker("vase", "Vase", "Vase", "Red", [0, 0, 20]),
+        # The shoot lesson's target stands in the start view at every screen shape, left of the
+        # crosshair and clear of the bow (held to the right) and of the lesson's box (top right),
+        # near enough for a first shot to hit where the crosshair points: its overlay holds the
+        # touches that would turn the view. The view starts tilted down onto the range for it. The look lesson's target stands
+        # out at the left edge, so the player has to turn to it; its vase is straight ahead, low.
+        # Each target faces the player.
+        marker("target_a", "Target A", "ArcheryTarget", "Red", [-3, 0, 16], -16),
+        marker("target_b", "Target B", "ArcheryTarget", "Red", [-12, 0, 16], -48),
+        marker("vase", "Vase", "Vase", "Red", [-1.5, 0, 22]),
         marker("trainer", "Trainer", "RangerTraining", "Blue", [6, 0, 14], 200),
         marker("dodge_dummy", "Dodge Dummy", "DummyTarget", "Red", [2, 6.0, -3]),
     ], [
         # Each lesson says what to do and points at its control; a lesson that waits for hits marks
         # the targets that count and names them all in the objective line. The targets of later
         # lessons are in play from the start: one broken early counts when its lesson begins.
+        # The trainer stands idle until the dodge lesson: its arrows at the dummy beside the player
+        # would hurt the dummy during the earlier lessons and show "does not count" for no shot.
+        step("tut_trainer_idle", "AgentSetStateFlowElement", Atomic=True, _state=False, _authoring=ref("trainer")),
         step("tut_welcome", "TutorialFlowElement", _showPanel=True, _infoKey="Tutorial_Info_Welcome"),
         step("tut_aim", "TutorialFlowElement", _showPanel=True, _infoKey="Tutorial_Info_Aim"),
         step("tut_shoot_hit", "HitTargetFlowElement", Blink=True,
@@ -424,7 +449,7 @@ def levels():
              _infoKey="Tutorial_Info_Slider", _showHelper=True, _helper=ref("tut_slider_overlay")),
         step("tut_done", "TutorialFlowElement", _showPanel=True, _infoKey="Tutorial_Info_Complete"),
     ], [copy.deepcopy(death)],
-        subs=("tut_shoot_hit", "tut_look_hit", "tut_switch_do", "tut_dodge_count"), extra=tutorial_overlays)
+        subs=("tut_shoot_hit", "tut_look_hit", "tut_switch_do", "tut_dodge_count"), extra=tutorial_scene)
 
     # 2: target practice - targets at growing distances, then a score to reach. An archery target
     # scores only its first hit, so the score step has two more vases to break: 60 can always be
@@ -511,12 +536,12 @@ def levels():
         point("checkpoint", [10, 0, 30], 0),
         red("GuardSelcuqs", "guard1", [4, 0, 22]),
         red("Patrol", "patrol1", [-4, 0, 26]),
-        red("Paladin", "walker1", [8, 0, 34]), red("Ranger", "bow7", [-8, 0, 33]),
+        red("Paladin", "walker1", [8, 0, 34]),
     ], [
         step("escort", "MoveToCheckPointFlowElement", ObjectiveDescriptionKey="Game_Objective_Escort",
              _authoring=ref("scout"), _checkPoint=ref("checkpoint"), _speed=1.2, _useRotation=True),
         step("end7", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
-    ], [copy.deepcopy(death), cond("fail_scout", "WaveFailElement", _authoring=ref("scout"))], look=DODGE)
+    ], [copy.deepcopy(death), cond("fail_scout", "WaveFailElement", _authoring=ref("scout"))])
 
     # 8: a gate only heavy arrows break; the defenders behind it.
     # The defenders sally out up the ramp; the gate stands beyond its foot.

@@ -72,6 +72,43 @@ def drop_videos(staging):
     return dropped
 
 
+def to_jpeg(staging, tool, cache, quality=90):
+    """The interface's large opaque pictures (loading pictures, the map, the menu background) go as
+    JPEG: they are rendered scenes and paintings whose PNGs hardly compress. The game looks for a
+    picture as .png, then .jpg. Pictures with transparency stay PNG (the tool refuses them), and so
+    do small ones, models' textures (named inside the model files) and the ad stills (read by file
+    name). Encodings are kept in `cache` by the PNG's content."""
+    os.makedirs(cache, exist_ok=True)
+    jobs = []
+    for folder, _, files in os.walk(os.path.join(staging, 'UI')):
+        for name in files:
+            path = os.path.join(folder, name)
+            if name.endswith('.png') and os.path.getsize(path) >= 64 * 1024:
+                jobs.append(path)
+
+    def encode(png):
+        with open(png, 'rb') as f:
+            digest = hashlib.sha1(f.read()).hexdigest()
+        cached = os.path.join(cache, f'{digest}-q{quality}.jpg')
+        transparent = cached + '.transparent'
+        if not os.path.exists(cached) and not os.path.exists(transparent):
+            rc = subprocess.run([tool, png, cached + '.tmp', str(quality)]).returncode
+            if rc == 3:
+                open(transparent, 'w').close()
+                return 0
+            if rc != 0:
+                raise RuntimeError(f'{tool} failed on {png}')
+            os.replace(cached + '.tmp', cached)
+        if not os.path.exists(cached) or os.path.getsize(cached) >= os.path.getsize(png):
+            return 0
+        shutil.copy2(cached, png[:-4] + '.jpg')
+        os.remove(png)
+        return 1
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        return sum(pool.map(encode, jobs))
+
+
 # What the four languages of the string table and the interface's signs need: Latin with the
 # German and Turkish letters, Cyrillic, punctuation, the euro and the infinity sign.
 FONT_RANGES = 'U+0020-007E,U+00A0-017F,U+0400-045F,U+2010-205E,U+20AC,U+2122,U+2190-2193,U+2212,U+221E'
@@ -100,6 +137,8 @@ def main():
     parser.add_argument('--out', required=True)
     parser.add_argument('--font', action='append', default=[], help='a font file the game uses')
     parser.add_argument('--cache', required=True, help='where encoded sounds are kept between builds')
+    parser.add_argument('--jpeg', required=True, help='the quiver_jpeg tool (tools/web)')
+    parser.add_argument('--picture-cache', required=True, help='where JPEG pictures are kept between builds')
     a = parser.parse_args()
 
     out = a.out
@@ -112,6 +151,7 @@ def main():
         subset_font(font, os.path.join(staging, 'Fonts', os.path.basename(font)))
     sounds = to_vorbis(staging, a.cache)
     videos = drop_videos(staging)
+    pictures = to_jpeg(staging, a.jpeg, a.picture_cache)
     subprocess.run([sys.executable, PACKAGER, os.path.join(out, 'quiver.data'), '--preload',
                     staging + '@/assets', '--js-output=' + os.path.join(out, 'quiver-data.js')],
                    check=True, stdout=subprocess.DEVNULL, env=dict(os.environ, NODE_PATH='/usr/share/nodejs'))
@@ -144,7 +184,7 @@ def main():
     for name in first:
         path = os.path.join(out, name)
         print(f'  {name:24s} {os.path.getsize(path) / 1e6:7.2f} MB  gzip {gzip_size(path) / 1e6:6.2f} MB')
-    print(f'web: {sounds} sounds as Ogg Vorbis, {videos} ad clips as still pictures')
+    print(f'web: {sounds} sounds as Ogg Vorbis, {videos} ad clips as still pictures, {pictures} pictures as JPEG')
     print(f'web: download {raw / 1e6:.2f} MB, gzip {packed / 1e6:.2f} MB (download_gzip_bytes={packed})')
 
 

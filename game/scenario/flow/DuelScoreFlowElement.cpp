@@ -44,6 +44,12 @@ Views::DummyTargetView* DummyView(const Models::DummyTargetModel& dummy) {
 
 void DuelScoreView::SetState(bool state) { GetGameObject()->SetActive(state); }
 
+void DuelScoreView::AdoptUiScore(Engine::GameObject* score) {
+  if (!score || _uiScore) return;
+  _uiScore = Engine::Ref<Engine::GameObject>(score);
+  if (_initialised) score->SetActive(false);
+}
+
 void DuelScoreView::Init(Game::Scenario::Scenario* scenario) {
   if (Engine::GameObject* score = _uiScore.Get()) score->SetActive(false);
   if (Engine::Text* text = _opponentScoreText.Get())

@@ -20,7 +20,8 @@ class DummyTargetModel;
 
 namespace Game::Scenario::FlowElements {
 
-// The duel's score display: the player's score and the opponents' sum.
+// The duel's score display: the player's score and the opponents' sum. While it shows, the level's
+// own score line (`_uiScore`) is hidden, so the player's score is shown once.
 class DuelScoreView : public Engine::Behaviour {
 public:
   Engine::Ref<Engine::GameObject> _uiScore;
@@ -29,6 +30,10 @@ public:
 
   void SetState(bool state);
   void Init(Game::Scenario::Scenario* scenario);
+  // The level's score line offers itself when the level data could not name it (it lives in the
+  // interface template): it becomes `_uiScore` if that is empty, hidden at once if the duel has
+  // begun.
+  void AdoptUiScore(Engine::GameObject* score);
   float OpponentScore() const { return _opponentScore; }
 
   void OnDestroy() override { _subscriptions.Dispose(); }

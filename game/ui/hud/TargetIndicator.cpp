@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -63,6 +64,8 @@ void TargetIndicator::ShowImages(bool indicator, bool warning) {
 }
 
 void TargetIndicator::LateUpdate() {
+  // Pointing at the target is for the eye alone (the arrow takes no touches).
+  if (!Engine::Renderer::Watched()) return;
   Engine::Camera* camera = Game::Aim::CameraManager::ViewCamera();
   // A target back in its pool (or gone) is not pointed at.
   if (!camera || !_trackedTransform || !_trackedTransform->GetGameObject()->ActiveInHierarchy()) {

@@ -4,6 +4,7 @@
 #include "game/core/PauseGameEvent.h"
 #include "game/scenario/Scenario.h"
 #include "game/scenario/ScenarioEvents.h"
+#include "game/scenario/flow/DuelScoreFlowElement.h"
 #include "game/services/CompositeFormat.h"
 #include "game/services/LocalizationManager.h"
 #include "game/ui/PanelManager.h"
@@ -68,6 +69,9 @@ std::string ScoreView::FormatScore(float score) {
 }
 
 void ScoreView::Start() {
+  // A duel shows the player's score in its own view; this line gives way to it.
+  for (auto* duel : Engine::FindObjectsOfType<Game::Scenario::FlowElements::DuelScoreView>(true))
+    duel->AdoptUiScore(GetGameObject());
   auto* scenario = Engine::FindObjectOfType<Game::Scenario::Scenario>();
   // Without a scenario the line keeps its designed text.
   if (!scenario) return;

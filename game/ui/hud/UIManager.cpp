@@ -74,6 +74,7 @@ Engine::Vector2 UIManager::WorldToCanvasSpace(const Engine::Vector3& pos) const 
 }
 
 void UIManager::ApplySafeArea() {
+  _appliedSafeArea = Engine::Screen::SafeArea();
   Engine::Vector2 min, max;
   Engine::RectTransformUtility::SafeAreaAnchors(min, max);
   auto fit = [](Engine::RectTransform* rect, Engine::Vector2 a, Engine::Vector2 b) {
@@ -124,6 +125,10 @@ void UIManager::Start() {
     GetTransform()->SetLocalScale(Engine::Vector3(1.0f));
   CanvasRect();
   ApplySafeArea();
+}
+
+void UIManager::Update() {
+  if (Engine::Screen::SafeArea() != _appliedSafeArea) ApplySafeArea();
 }
 
 void UIManager::OnDestroy() {

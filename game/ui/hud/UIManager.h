@@ -2,12 +2,14 @@
 // The root of a level's in-game interface: keeps the safe-area container inside the screen's safe
 // area with fills above and below it, holds the containers that unit labels and target indicators
 // go into, and converts world positions to positions on its canvas (from the lower-left corner).
+// The safe area is fitted again whenever it changes (a phone turned the other way round).
 // It hands its dodge button to the level's aim controller and shows or hides it when the scenario
 // turns dodging on or off.
 #include "game/scenario/ScenarioHooks.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/rx/Disposable.h"
 
@@ -51,12 +53,14 @@ public:
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
 private:
   mutable Engine::Ref<Engine::RectTransform> _canvasRect;
   Engine::Ref<Game::Aim::AimController> _dodgeTaker;
   Engine::Disposable _dodgeState;
+  Engine::Rect _appliedSafeArea;
 };
 
 } // namespace UI

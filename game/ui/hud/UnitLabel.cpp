@@ -10,6 +10,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
 #include "engine/rx/Scheduler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -124,6 +125,8 @@ void UnitLabel::LateUpdate() {
     GetGameObject()->SetActive(false);
     return;
   }
+  // Following the unit on the screen is for the eye alone (the label takes no touches).
+  if (!Engine::Renderer::Watched()) return;
   UIManager* manager = UIManager::Instance();
   if (_rect && manager)
     _rect->SetAnchoredPosition(manager->WorldToCanvasSpace(_trackingPivot->Position() + _trackingOffset));

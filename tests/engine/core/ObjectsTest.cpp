@@ -101,6 +101,68 @@ TEST_F(ObjectsTest, TransformHierarchyKeepsWorldPoseAndSiblingOrder) {
   EXPECT_EQ(parent->GetTransform()->Find("Missing"), nullptr);
 }
 
+// The world pose is worked out once and kept while nothing changes: every change that moves a
+// transform in the world (its own pose, an ancestor's, a new parent, a copy) must be seen by a
+// transform whose world pose was read just before.
+TEST_F(ObjectsTest, AWorldPoseReadBeforeAChangeFollowsTheChange) {
+  Engine::GameObject* root = Engine::GameObject::Create("Root");
+  Engine::GameObject* middle = Engine::GameObject::Create("Middle");
+  Engine::GameObject* leaf = Engine::GameObject::Create("Leaf");
+  Engine::GameObject* other = Engine::GameObject::Create("Other");
+  middle->GetTransform()->SetParent(root->GetTransform(), false);
+  leaf->GetTransform()->SetParent(middle->GetTransform(), false);
+  leaf->GetTransform()->SetLocalPosition({0, 0, 1});
+  other->GetTransform()->SetPosition({10, 0, 0});
+  Engine::Transform* t = leaf->GetTransform();
+  const struct {
+    const char* Change;
+    void (*Apply)(Engine::GameObject* root, Engine::GameObject* middle, Engine::GameObject* leaf,
+                  Engine::GameObject* other);
+    Engine::Vector3 Expected;
+  } cases[] = {
+      {"root moves",
+       [](auto* r, auto*, auto*, auto*) {
+         r->GetTransform()->SetPosition({0, 5, 0});
+       },
+       {0, 5, 1}},
+      {"middle turns",
+       [](auto*, auto* m, auto*, auto*) {
+         m->GetTransform()->SetLocalRotation(Engine::Quat::Euler(0, 90, 0));
+       },
+       {1, 5, 0}},
+      {"root grows",
+       [](auto* r, auto*, auto*, auto*) {
+         r->GetTransform()->SetLocalScale({2, 2, 2});
+       },
+       {2, 5, 0}},
+      {"leaf moves",
+       [](auto*, auto*, auto* l, auto*) {
+         l->GetTransform()->SetLocalPosition({0, 0, 2});
+       },
+       {4, 5, 0}},
+      {"middle moves to another parent",
+       [](auto*, auto* m, auto*, auto* o) { m->GetTransform()->SetParent(o->GetTransform(), false); },
+       {12, 0, 0}},
+      {"middle leaves its parent",
+       [](auto*, auto* m, auto*, auto*) { m->GetTransform()->SetParent(nullptr, false); },
+       {2, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    (void)t->Position(); // read (and kept) before the change
+    c.Apply(root, middle, leaf, other);
+    const Engine::Vector3 p = t->Position();
+    EXPECT_NEAR(glm::distance(p, c.Expected), 0.0f, 1e-4f)
+        << c.Change << ": at " << p.x << ", " << p.y << ", " << p.z;
+    EXPECT_NEAR(glm::distance(t->TransformPoint({0, 0, 0}), p), 0.0f, 1e-5f) << c.Change;
+  }
+  // A copy of a tree whose poses were read stands where its own parent puts it.
+  other->GetTransform()->SetPosition({0, 0, -7});
+  Engine::GameObject* copy = Engine::Instantiate(middle, other->GetTransform());
+  Engine::Transform* copiedLeaf = copy->GetTransform()->Find("Leaf");
+  ASSERT_NE(copiedLeaf, nullptr);
+  EXPECT_NEAR(glm::distance(copiedLeaf->Position(), Engine::Vector3(2, 0, -7)), 0.0f, 1e-4f);
+}
+
 TEST_F(ObjectsTest, FindObjectOfTypeFollowsHierarchyOrderAndSkipsInactive) {
   Engine::GameObject* first = Engine::GameObject::Create("First");
   first->AddComponent<Recorder>()->Label = "first";

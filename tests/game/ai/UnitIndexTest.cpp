@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <random>
 #include <set>
 
@@ -124,6 +126,40 @@ TEST_F(UnitIndexTest, SearchesAgreeWithAWalkOverTheRegistryOnRandomLayouts) {
   // The layouts exercised both outcomes of both searches.
   EXPECT_GT(found, compared / 2);
   EXPECT_GT(unreachable, 0);
+}
+
+// The rings around a point, inside the grid or outside it, visit every entry of the searched sides
+// once, and each unit nearer than a ring's reach by the end of that ring.
+TEST_F(UnitIndexTest, RingsVisitEveryEntryOnceAndTheNearOnesInTime) {
+  std::mt19937 random(28);
+  std::uniform_real_distribution<float> where(-40.0f, 40.0f), probe(-70.0f, 70.0f);
+  std::vector<std::shared_ptr<Models::HumanModel>> units;
+  for (int i = 0; i < 80; ++i)
+    units.push_back(Soldier(i % 3 == 0 ? Side::Blue : Side::Red, {where(random), 0.0f, where(random)}, {}));
+  const auto& registry = Core()->ModelRegistry();
+  UnitIndex& index = UnitIndex::Shared();
+  index.Build(registry);
+  ASSERT_GT(index.Size(), 0);
+  for (int i = 0; i < 60; ++i) {
+    const float x = probe(random), z = probe(random);
+    const Side side = i % 2 ? Side::Red : Side::Blue;
+    std::map<const Models::DestructibleModel*, int> visits;
+    std::vector<std::pair<float, int>> reached; // (distance, ring of the visit)
+    int ring = 0;
+    for (bool more = true; more && ring < 1000; ++ring) {
+      more = index.ForEachInRing(x, z, ring, UnitIndex::HostileTo(side), [&](const UnitIndex::Entry& e) {
+        ++visits[e.Model];
+        reached.push_back({std::hypot(e.X - x, e.Z - z), ring});
+      });
+    }
+    ASSERT_LT(ring, 1000) << "the rings never ended";
+    for (const auto& unit : units) {
+      const bool hostile = Game::AI::UnitQueries::IsHostile(side, unit->Side.Value());
+      EXPECT_EQ(visits[unit.get()], hostile ? 1 : 0) << "probe " << i;
+    }
+    for (const auto& [distance, at] : reached)
+      for (int r = 0; r < at; ++r) EXPECT_GE(distance, index.RingReach(r)) << "probe " << i << ", ring " << r;
+  }
 }
 
 // Models the registry gains after the index was built (taken from the pool during the step) are

@@ -3,8 +3,11 @@
 #include "AimLevel.h"
 
 #include "game/aiming/TrajectoryVisualizer.h"
+#include "game/combat/ArrowLauncher.h"
 #include "game/combat/ArrowModel.h"
 #include "game/combat/HumanModel.h"
+#include "game/combat/PlayerModel.h"
+#include "game/combat/items/Arrow.h"
 #include "game/core/pooling/PoolManager.h"
 #include "game/views/ArrowView.h"
 #include "game/views/PlayerView.h"
@@ -177,6 +180,57 @@ protected:
     return view;
   }
 };
+
+TEST_F(FollowEndingsTest, OnlyAKillingHeadShotHoldsTheFrameForAMomentOfRealTime) {
+  // The player's arrow, followed from launch, strikes the soldier 6 units away; the follow ends
+  // 1.5 s of real time after the strike either way.
+  struct Case {
+    const char* Zone;
+    float Health;
+    bool Holds;
+  };
+  for (const Case c :
+       {Case{"Head", 100.0f, true}, Case{"Body", 100.0f, false}, Case{"Head", 1000.0f, false}}) {
+    SCOPED_TRACE(std::string(c.Zone) + " " + std::to_string(c.Health));
+    Load({.Soldiers = {{.Position = Vector3(0.0f, 0.0f, 20.0f)}}});
+    auto soldier = Soldiers().at(0);
+    soldier->SetHealth(c.Health);
+    const Vector3 at = soldier->View()->GetTransform()->Find(c.Zone)->Position();
+    const Vector3 from = at + Vector3(0.0f, 0.0f, -6.0f);
+    auto shot = std::make_shared<Items::Arrow>("StandartArrow", 10, 0);
+    auto arrow =
+        Game::Arrow::ArrowLauncher::Launch(shot, Player(), Models::Side::Blue, from, at - from, 40.0f);
+    ASSERT_NE(arrow, nullptr);
+    arrow->Body()->UseGravity = false;
+    Cameras->SetArrow(arrow->ArrowView());
+    Cameras->SetArrowCameraState(true);
+    for (int frame = 0; frame < 400 && !arrow->IsHit(); ++frame) StepFrames(1, 0.01);
+    ASSERT_TRUE(arrow->IsHit());
+    EXPECT_EQ(soldier->Health() <= 0.0f, c.Holds);
+    EXPECT_EQ(Cameras->IsHitStopping(), c.Holds);
+    const double struckAt = Engine::Time::GameTime();
+    AdvanceRealTime(0.06, 0.01);
+    if (c.Holds) {
+      // The frame stands still: no game time passes while the follow goes on.
+      EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 0.0f);
+      EXPECT_DOUBLE_EQ(Engine::Time::GameTime(), struckAt);
+    } else {
+      EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 0.25f);
+      EXPECT_GT(Engine::Time::GameTime(), struckAt);
+    }
+    EXPECT_TRUE(Cameras->IsFollowing());
+    // By 0.1 s the slow motion is back and the shot plays on.
+    AdvanceRealTime(0.04, 0.01);
+    EXPECT_FALSE(Cameras->IsHitStopping());
+    EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 0.25f);
+    EXPECT_GT(Engine::Time::GameTime(), struckAt);
+    AdvanceRealTime(1.3, 0.01);
+    EXPECT_TRUE(Cameras->IsFollowing());
+    AdvanceRealTime(0.15, 0.01);
+    EXPECT_FALSE(Cameras->IsFollowing());
+    EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1.0f);
+  }
+}
 
 TEST_F(FollowEndingsTest, WithoutAStrikeTheFollowEndsAtTheTimeoutInRealTime) {
   Load(Layout{});

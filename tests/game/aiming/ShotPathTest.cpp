@@ -6,6 +6,8 @@
 #include "game/aiming/SwipeController.h"
 #include "game/aiming/TrajectoryVisualizer.h"
 
+#include "game/ai/RangedAttackActions.h"
+
 #include "game/combat/ArrowModel.h"
 #include "game/combat/ArrowSwitcherView.h"
 #include "game/combat/HumanModel.h"
@@ -293,6 +295,39 @@ TEST_F(ShotPathTest, TheWheelQEAndTheNumberKeysTurnTheArrowSwitcher) {
   }
   // A change of arrow interrupts the draw.
   EXPECT_FALSE(Aim->IsAiming);
+}
+
+// Soldiers shoot the same pooled arrows as the player and send theirs off without drag; an arrow
+// given back to the pool leaves it again as its template made it, so the player's next shot flies
+// as its preview shows.
+TEST_F(ShotPathTest, APlayerArrowTakenAfterASoldiersShotFliesWithItsTemplatesDrag) {
+  Load(Layout{});
+  Count();
+  auto item = std::make_shared<Items::Arrow>("StandartArrow", 1, 0);
+  Game::AI::RangedAttackAction::CreateAndLaunchProjectile(Vector3(0.0f, 1.5f, 10.0f),
+                                                          Vector3(0.0f, 2.0f, 20.0f), item);
+  std::shared_ptr<Models::ArrowModel> soldiers;
+  for (const auto& entry : Core()->ModelRegistry())
+    if (Models::ArrowModel* arrow = entry->AsArrow(); arrow && arrow->IsInUse())
+      soldiers = std::shared_ptr<Models::ArrowModel>(entry, arrow);
+  ASSERT_NE(soldiers, nullptr);
+  ASSERT_NE(soldiers->Body(), nullptr);
+  EXPECT_EQ(soldiers->Body()->Drag, 0.0f);
+  StepPhysics(5);
+  soldiers->Release();
+
+  WaitForFullDraw();
+  Aim->OnShootButton();
+  StepPhysics(1);
+  ASSERT_EQ(Launched.size(), 1u);
+  // The pool hands out its earliest free arrow: the one the soldier shot.
+  ASSERT_EQ(Launched[0], soldiers->ArrowView());
+  auto* body = Launched[0]->GetGameObject()->GetComponent<Engine::Rigidbody>();
+  EXPECT_EQ(body->Drag, 0.5f);
+  EXPECT_EQ(body->Drag, Bow()->LaunchDrag());
+  EXPECT_EQ(body->Mass, 1.0f);
+  EXPECT_EQ(soldiers->Owner, Player());
+  EXPECT_EQ(Launched[0]->Arrow, Player()->CurrentArrow.Value());
 }
 
 // The preview and the real flight agree for every arrow kind: the heavy arrow's launch speed is

@@ -8,6 +8,8 @@
 #include "engine/core/Scene.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshHit.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -116,6 +118,25 @@ TEST_P(LevelNavigationTest, TheMeshCoversEverySpawnDoorAndWaypointAndLeadsToTheT
           << level << ": no way from " << place.What << " to the tower";
     }
   }
+}
+
+// Past the edge of the ground the land goes on into the hills, and an arrow that comes down there
+// strikes them: from high over a ring of points beyond the ground's square out to where arrows
+// fall, a ray down always meets a collider, at a height the hills rise to.
+TEST_P(LevelNavigationTest, BeyondTheGroundAFallingArrowMeetsTheHills) {
+  const std::string level = "Level" + std::to_string(GetParam());
+  ASSERT_NE(LoadScene(level), nullptr) << level;
+  StepFrames(1, 0.02);
+  for (const float radius : {45.0f, 70.0f, 100.0f})
+    for (int i = 0; i < 12; ++i) {
+      const float a = 2.0f * 3.14159265f * static_cast<float>(i) / 12.0f;
+      const Engine::Vector3 over(std::sin(a) * radius, 200.0f, std::cos(a) * radius);
+      Engine::RaycastHit hit;
+      ASSERT_TRUE(Engine::Physics::Raycast(over, {0.0f, -1.0f, 0.0f}, hit, 400.0f))
+          << level << ": nothing to strike at radius " << radius << ", angle " << i * 30;
+      EXPECT_GT(hit.Point.y, -2.0f) << level << " at radius " << radius << ", angle " << i * 30;
+      EXPECT_LT(hit.Point.y, 60.0f) << level << " at radius " << radius << ", angle " << i * 30;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, LevelNavigationTest, ::testing::Range(1, 13),

@@ -7,7 +7,9 @@
 #include "game/combat/ArrowModel.h"
 #include "game/combat/HumanModel.h"
 #include "game/combat/PlayerModel.h"
+#include "game/combat/events/CombatEvents.h"
 #include "game/combat/items/Arrow.h"
+#include "game/core/MessageBus.h"
 #include "game/core/pooling/PoolManager.h"
 #include "game/views/HumanView.h"
 #include "game/world/DestructibleElement.h"
@@ -17,6 +19,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -111,6 +114,76 @@ TEST_F(RagdollTest, TheKillingArrowPushesTheBodyAlongItsFlightAndAHeavyOneFurthe
   const Outcome heavy = Shoot("HeavyArrow", Engine::Vector3(-4, 0, 0), Engine::Vector3(10, 0, 0));
   ASSERT_TRUE(heavy.Killed);
   EXPECT_GT(heavy.Hips.x, left.Hips.x + 0.1f);
+}
+
+TEST_F(RagdollTest, AnArrowStrikingADeadBodySticksInThePartItStruckRidesWithItAndScoresNothing) {
+  // A wall far behind the soldier catches what passes it.
+  Engine::GameObject* wall = Engine::GameObject::Create("Wall");
+  wall->GetTransform()->SetPosition(Engine::Vector3(0, 1, 12));
+  wall->AddComponent<Engine::BoxCollider>()->Size = Engine::Vector3(30, 4, 0.5f);
+  int scores = 0, hits = 0, misses = 0;
+  Engine::CompositeDisposable subscriptions;
+  Game::Core::MessageBus::OnEvent<Game::Core::AddScoreEvent>()
+      .Subscribe([&](const Game::Core::AddScoreEvent&) { ++scores; })
+      .AddTo(subscriptions);
+  Game::Core::MessageBus::OnEvent<Game::Core::ArrowHitEvent>()
+      .Subscribe([&](const Game::Core::ArrowHitEvent& e) { ++(e.IsHit ? hits : misses); })
+      .AddTo(subscriptions);
+
+  auto soldier =
+      std::dynamic_pointer_cast<Models::HumanModel>(Pool->GetModel(PoolableType::Paladin, Side::Red));
+  ASSERT_NE(soldier, nullptr);
+  soldier->Transform()->SetPositionAndRotation(Engine::Vector3(0.0f), Engine::Quaternion(1, 0, 0, 0));
+  StepPhysics(3);
+  auto* view = dynamic_cast<Views::HumanView*>(soldier->View());
+  Engine::Transform* body = view->GetTransform()->Find("Body Zone");
+  ASSERT_NE(body, nullptr);
+  const Engine::Vector3 standingChest = body->Position();
+  // It falls where it stood, its chest coming down to the ground.
+  soldier->Hit(soldier->Health(), nullptr, 1);
+  const SoldierRagdoll* ragdoll = view->Ragdoll();
+  ASSERT_TRUE(ragdoll && ragdoll->IsEngaged());
+  StepPhysics(75);
+  scores = hits = misses = 0;
+
+  auto fire = [&](const Engine::Vector3& from, const Engine::Vector3& to) {
+    auto shot = std::make_shared<Items::Arrow>("StandartArrow", 10, 0);
+    auto arrow = Game::Arrow::ArrowLauncher::Launch(shot, Player, Side::Blue, from, to - from, 40.0f);
+    if (arrow && arrow->Body()) arrow->Body()->UseGravity = false;
+    for (int step = 0; arrow && step < 100 && !arrow->IsHit(); ++step) StepPhysics(1);
+    return arrow;
+  };
+
+  // Through the chest where it stood: the zones of the dead catch nothing, the wall does.
+  auto through = fire(standingChest + Engine::Vector3(0, 0, -4), standingChest);
+  ASSERT_TRUE(through && through->IsHit() && through->Anchor());
+  EXPECT_EQ(through->Anchor()->GetTransform()->Parent(), wall->GetTransform());
+
+  // Down into the torso lying on the ground: the arrow meets the body before the ground.
+  Engine::Transform* torso = ragdoll->Bone(SoldierRagdoll::Torso);
+  const Engine::Vector3 lying = torso->TransformPoint(Engine::Vector3(0, 0.25f, 0));
+  auto into = fire(lying + Engine::Vector3(0.3f, 3.0f, -1.0f), lying);
+  ASSERT_TRUE(into && into->IsHit() && into->Anchor());
+  Engine::Transform* held = into->Anchor()->GetTransform()->Parent();
+  bool onBody = false;
+  for (int part = 0; part < SoldierRagdoll::PartCount; ++part)
+    onBody = onBody || held == ragdoll->Bone(static_cast<SoldierRagdoll::Part>(part));
+  EXPECT_TRUE(onBody) << (held ? held->GetGameObject()->Name : "nothing");
+  EXPECT_LT(glm::distance(into->StrikePosition(), lying), 0.5f);
+  // No damage, no score, and no hit in the shot statistics.
+  EXPECT_EQ(soldier->Health(), 0.0f);
+  EXPECT_EQ(scores, 0);
+  EXPECT_EQ(hits, 0);
+  EXPECT_EQ(misses, 2);
+
+  // It rides with the part, down into the ground as the body sinks.
+  const Engine::Vector3 local = held->InverseTransformPoint(into->View()->GetTransform()->Position());
+  const float before = into->View()->GetTransform()->Position().y;
+  StepPhysics(150);
+  EXPECT_NEAR(glm::distance(into->View()->GetTransform()->Position(), held->TransformPoint(local)), 0.0f,
+              1e-3f);
+  EXPECT_LT(into->View()->GetTransform()->Position().y, before - 0.2f);
+  subscriptions.Dispose();
 }
 
 TEST_F(RagdollTest, TheBodySinksGoesBackToThePoolAndReturnsStandingInItsPose) {

@@ -1,11 +1,17 @@
 // The uploader against a collector on 127.0.0.1 that the test runs: delivery in batches, events
-// kept through refusals, garbage and silence with growing pauses, and nothing lost across runs.
+// kept through refusals, garbage and silence with growing pauses, and nothing lost across runs. The
+// uploader's two forms face the same collector: from a thread of its own (the desktop's), and
+// asynchronous with its answers taken on the main thread (the browser's, here on the desktop's
+// asynchronous requests), which the waits below pump as frames would.
 #include "PlatformTestSupport.h"
 #include "TestCollector.h"
 
 #include "game/platform/AnalyticsOutbox.h"
 #include "game/platform/AnalyticsPlatform.h"
 #include "game/platform/AnalyticsUploader.h"
+
+#include "engine/core/MainThread.h"
+#include "engine/net/HttpClient.h"
 
 #include <algorithm>
 #include <fstream>
@@ -34,7 +40,22 @@ protected:
     options.FirstRetrySeconds = firstRetry;
     options.MaxRetrySeconds = 0.4;
     options.TimeoutSeconds = 0.5;
+    options.Threaded = Threaded();
     return options;
+  }
+  virtual bool Threaded() const { return true; }
+
+  // Waits as a frame loop would: what was posted to the main thread runs between the looks.
+  template <class Predicate> static bool WaitFor(Predicate predicate, double seconds = 10.0) {
+    return TestCollector::WaitFor(
+        [&] {
+          Engine::MainThread::RunPosted();
+          return predicate();
+        },
+        seconds);
+  }
+  static void PumpFor(double seconds) {
+    WaitFor([] { return false; }, seconds);
   }
 
   std::vector<int> AcceptedIndices() const {
@@ -46,23 +67,37 @@ protected:
   TestCollector Collector;
 };
 
-TEST_F(AnalyticsUploadTest, EverythingWaitingIsDeliveredInBatchesAndLeavesTheOutbox) {
+class UploaderForms : public AnalyticsUploadTest, public ::testing::WithParamInterface<bool> {
+protected:
+  bool Threaded() const override { return GetParam(); }
+  void TearDown() override {
+    // No answer of an asynchronous request outlives its test.
+    WaitFor([] { return Engine::HttpClient::InFlight() == 0; });
+    AnalyticsUploadTest::TearDown();
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Forms, UploaderForms, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Thread" : "Async";
+                         });
+
+TEST_P(UploaderForms, EverythingWaitingIsDeliveredInBatchesAndLeavesTheOutbox) {
   AnalyticsOutbox outbox(DataDir.string());
   for (int i = 0; i < 10; ++i) outbox.Append(Event(i));
   AnalyticsUploader uploader(outbox, Options());
-  ASSERT_TRUE(TestCollector::WaitFor([&] { return outbox.Count() == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return outbox.Count() == 0; }));
   EXPECT_EQ(AcceptedIndices(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
   EXPECT_EQ(Collector.Requests(), 3); // 4 + 4 + 2
   EXPECT_EQ(uploader.Delivered(), 10);
   // A new event later is sent when the uploader is woken.
   outbox.Append(Event(10));
   uploader.Wake();
-  ASSERT_TRUE(TestCollector::WaitFor([&] { return outbox.Count() == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return outbox.Count() == 0; }));
   EXPECT_EQ(AcceptedIndices().back(), 10);
 }
 
 // Each way a collector can fail keeps the events and retries with growing pauses.
-TEST_F(AnalyticsUploadTest, FailuresKeepTheEventsAndBackOff) {
+TEST_P(UploaderForms, FailuresKeepTheEventsAndBackOff) {
   for (Mode failure : {Mode::Refuse, Mode::Garbage, Mode::Silent}) {
     const int mode = static_cast<int>(failure);
     AnalyticsOutbox outbox(DataDir.string());
@@ -72,7 +107,7 @@ TEST_F(AnalyticsUploadTest, FailuresKeepTheEventsAndBackOff) {
     const int before = Collector.Requests();
     {
       AnalyticsUploader uploader(outbox, Options());
-      std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+      PumpFor(1.2);
       EXPECT_EQ(outbox.Count(), 2u) << mode;
       EXPECT_EQ(uploader.Delivered(), 0) << mode;
       // Pauses of 0.05, 0.1, 0.2, 0.4, 0.4 ... s (plus the time each try takes) allow a handful
@@ -82,7 +117,7 @@ TEST_F(AnalyticsUploadTest, FailuresKeepTheEventsAndBackOff) {
       EXPECT_GT(uploader.CurrentRetrySeconds(), 0.05) << mode;
       // The collector comes back: the next try delivers.
       Collector.SetMode(Mode::Accept);
-      EXPECT_TRUE(TestCollector::WaitFor([&] { return outbox.Count() == 0; }, 5.0)) << mode;
+      EXPECT_TRUE(WaitFor([&] { return outbox.Count() == 0; }, 5.0)) << mode;
     }
     EXPECT_GT(Collector.Requests(), before) << mode;
   }
@@ -90,7 +125,7 @@ TEST_F(AnalyticsUploadTest, FailuresKeepTheEventsAndBackOff) {
   EXPECT_EQ(Log.Count(Engine::LogLevel::Warning), 3);
 }
 
-TEST_F(AnalyticsUploadTest, ARunWithoutACollectorLosesNothing) {
+TEST_P(UploaderForms, ARunWithoutACollectorLosesNothing) {
   {
     // First run: no address; the events stay on disk.
     AnalyticsOutbox outbox(DataDir.string());
@@ -101,24 +136,24 @@ TEST_F(AnalyticsUploadTest, ARunWithoutACollectorLosesNothing) {
     Collector.SetMode(Mode::Refuse);
     AnalyticsOutbox outbox(DataDir.string());
     AnalyticsUploader uploader(outbox, Options());
-    ASSERT_TRUE(TestCollector::WaitFor([&] { return uploader.Attempts() >= 1; }));
+    ASSERT_TRUE(WaitFor([&] { return uploader.Attempts() >= 1; }));
   }
   // Third run: it is up, and gets all three.
   Collector.SetMode(Mode::Accept);
   AnalyticsOutbox outbox(DataDir.string());
   AnalyticsUploader uploader(outbox, Options());
-  ASSERT_TRUE(TestCollector::WaitFor([&] { return outbox.Count() == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return outbox.Count() == 0; }));
   EXPECT_EQ(AcceptedIndices(), (std::vector<int>{0, 1, 2}));
 }
 
-TEST_F(AnalyticsUploadTest, StoppingDuringAHangingRequestDoesNotWaitForItsTimeOut) {
+TEST_P(UploaderForms, StoppingDuringAHangingRequestDoesNotWaitForItsTimeOut) {
   Collector.SetMode(Mode::Silent);
   AnalyticsOutbox outbox(DataDir.string());
   outbox.Append(Event(0));
   auto options = Options();
   options.TimeoutSeconds = 30.0;
   auto uploader = std::make_unique<AnalyticsUploader>(outbox, options);
-  ASSERT_TRUE(TestCollector::WaitFor([&] { return Collector.Requests() >= 1; }));
+  ASSERT_TRUE(WaitFor([&] { return Collector.Requests() >= 1; }));
   const auto start = std::chrono::steady_clock::now();
   uploader.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
@@ -136,7 +171,7 @@ TEST_F(AnalyticsUploadTest, ThePlatformRecordsEventsWithNameTimeLevelAndParamete
   EXPECT_EQ(Collector.Requests(), 0);
   ASSERT_TRUE(AnalyticsPlatform::CreateDefaultApp());
   AnalyticsPlatform::LogEvent("Custom", {{"count", 3}, {"ratio", 0.5}, {"label", std::string("x")}});
-  ASSERT_TRUE(TestCollector::WaitFor([&] { return Collector.AcceptedEvents().size() == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return Collector.AcceptedEvents().size() == 2; }));
   EXPECT_EQ(Collector.AcceptedEvents()[0]["name"], "Early");
   const nlohmann::json e = Collector.AcceptedEvents()[1];
   EXPECT_EQ(e["name"], "Custom");
@@ -174,7 +209,7 @@ class CollectorRefusalTest : public AnalyticsUploadTest {};
 
 // One event the collector refuses for good (a 400) no longer holds back its batch: the batch is
 // split until that event is found, it is set aside once, and every other event is delivered.
-TEST_F(CollectorRefusalTest, ARefusedEventIsFoundSetAsideAndTheRestDelivered) {
+TEST_P(UploaderForms, ARefusedEventIsFoundSetAsideAndTheRestDelivered) {
   Collector.RefuseEventsNamed("Poison");
   AnalyticsOutbox outbox(DataDir.string());
   std::string poisonId;
@@ -189,7 +224,7 @@ TEST_F(CollectorRefusalTest, ARefusedEventIsFoundSetAsideAndTheRestDelivered) {
   auto options = Options();
   options.BatchSize = 10;
   AnalyticsUploader uploader(outbox, options);
-  ASSERT_TRUE(TestCollector::WaitFor([&] { return outbox.Count() == 0; }, 60.0));
+  ASSERT_TRUE(WaitFor([&] { return outbox.Count() == 0; }, 60.0));
   std::vector<int> accepted = AcceptedIndices();
   std::sort(accepted.begin(), accepted.end());
   EXPECT_EQ(accepted, (std::vector<int>{0, 1, 2, 3, 4, 5, 7, 8, 9}));
@@ -208,7 +243,7 @@ TEST_F(CollectorRefusalTest, ARefusedEventIsFoundSetAsideAndTheRestDelivered) {
 
 // A collector slower than the time limit is not sent the same batch again after a short pause:
 // the next try waits at least three time limits.
-TEST_F(CollectorRefusalTest, ACollectorSlowerThanTheTimeLimitGetsTheBatchAgainOnlyAfterALongPause) {
+TEST_P(UploaderForms, ACollectorSlowerThanTheTimeLimitGetsTheBatchAgainOnlyAfterALongPause) {
   Collector.SetMode(Mode::Silent);
   AnalyticsOutbox outbox(DataDir.string());
   outbox.Append(Event(0));
@@ -217,7 +252,7 @@ TEST_F(CollectorRefusalTest, ACollectorSlowerThanTheTimeLimitGetsTheBatchAgainOn
   options.MaxRetrySeconds = 300.0;
   AnalyticsUploader uploader(outbox, options);
   // The pause is set once the failed try has been counted: wait for it to change.
-  ASSERT_TRUE(TestCollector::WaitFor(
+  ASSERT_TRUE(WaitFor(
       [&] { return uploader.Failures() >= 1 && uploader.CurrentRetrySeconds() != options.FirstRetrySeconds; },
       60.0));
   EXPECT_GE(uploader.CurrentRetrySeconds(), 3 * options.TimeoutSeconds);

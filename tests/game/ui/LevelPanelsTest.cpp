@@ -15,6 +15,7 @@
 #include "game/scenario/Scenario.h"
 #include "game/scenario/ScenarioEvents.h"
 #include "game/scenario/conditions/ModelConditions.h"
+#include "game/scenario/flow/DuelScoreFlowElement.h"
 #include "game/ui/EndGameMenuPanel.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/RewardedAds.h"
@@ -154,6 +155,28 @@ TEST_F(LevelPanelsTest, TheHudArrowButtonShowsTheCurrentArrowAndATapSwitches) {
   EXPECT_EQ(Log.Count(Engine::LogLevel::Error), 0);
 }
 
+// Level 3's duel view shows the player's score beside the rivals'; the top bar's own score line
+// gives way to it, so the player's score shows once. Other levels keep the line.
+TEST_F(LevelPanelsTest, TheDuelShowsThePlayersScoreOnceInPlaceOfTheTopBarsLine) {
+  for (const char* level : {"Level3", "Level4"}) {
+    const bool duel = std::string(level) == "Level3";
+    Open(level);
+    if (!Engine::FindObjectOfType<Game::Core::GameCore>())
+      Engine::GameObject::Create("Game Core")->AddComponent<Game::Core::GameCore>();
+    StepFrames(3);
+    auto* line = Engine::FindObjectOfType<UI::ScoreView>(true);
+    ASSERT_NE(line, nullptr) << level;
+    EXPECT_EQ(line->GetGameObject()->ActiveInHierarchy(), !duel) << level;
+    auto* view = Engine::FindObjectOfType<Game::Scenario::FlowElements::DuelScoreView>(true);
+    ASSERT_EQ(view != nullptr, duel) << level;
+    if (!view) continue;
+    EXPECT_TRUE(view->GetGameObject()->ActiveInHierarchy());
+    EXPECT_EQ(view->_uiScore.Get(), line->GetGameObject());
+    EXPECT_EQ(view->_playerScoreText->GetText(), "You: 0");
+    EXPECT_EQ(view->_opponentScoreText->GetText(), "Rivals: 0");
+  }
+}
+
 // The level kit designs the aim controls without pictures; the view gives them the drawn ones,
 // and an image the designer gave a sprite keeps it.
 TEST_F(LevelPanelsTest, TheAimControlsWearTheirPicturesUnlessDesignedWithTheirOwn) {
@@ -204,12 +227,12 @@ TEST_F(LevelPanelsTest, RestartAndMenuLeaveThroughTheLoadingScene) {
 }
 
 TEST_F(LevelPanelsTest, AWinShowsTheResultScoreStarsAndTheNextLevel) {
-  // Level 2's limits are 40, 70 and 100: a score equal to the second earns two stars.
-  OpenEnded("Level2", ScenarioState::Successful, 70.0f, true);
+  // Level 2's limits are 40, 75 and 106: a score equal to the second earns two stars.
+  OpenEnded("Level2", ScenarioState::Successful, 75.0f, true);
   EXPECT_TRUE(EndGame()->IsShown());
   EXPECT_EQ(EndGame()->ResultText->GetText(), "Victory!");
   EXPECT_EQ(EndGame()->ResultText->GetColor(), (Engine::Color{0, 1, 0, 1}));
-  EXPECT_EQ(EndGame()->ScoreText->GetText(), "Score : 70");
+  EXPECT_EQ(EndGame()->ScoreText->GetText(), "Score : 75");
   EXPECT_EQ(WhiteStars(), 2);
   EXPECT_TRUE(Active(EndGame()->NextLevel));
   EXPECT_FALSE(Active(EndGame()->RewardedAdsButton));
