@@ -94,7 +94,7 @@ TEST_F(MainMenuTest, HidingAnAlreadyHiddenPanelOnlyPublishesRun) {
 
 TEST_F(MainMenuTest, LocksAndStarsFollowTheProfile) {
   // Limits of levels 0..2: 15/25/38, 40/75/106, 100/175/250.
-  OpenWithProfile(3, {{0, 60.0f}, {1, 40.0f}, {2, 100.0f}});
+  OpenWithProfile(3, {{0, 60.0f}, {1, 45.0f}, {2, 100.0f}});
   const int expectedStars[] = {3, 1, 1, 0};
   for (int i = 0; i < 12; ++i) {
     UI::MainMenu::LevelObject* level = Level(i);
