@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
 
 namespace Engine {
 
@@ -51,7 +53,7 @@ void Scene::RemoveRoot(Transform* root) {
 }
 
 void Scene::RegisterComponent(Component* component) {
-  Entry entry{component->_creationOrder, component, component->_emptyHooks};
+  Entry entry{component->_creationOrder, component, ClassOf(component)};
   if (_components.empty() || _components.back().Order < entry.Order) {
     // Past the end of any walk in progress, so it is safe at any time.
     _components.push_back(entry);
@@ -70,7 +72,35 @@ void Scene::InsertInOrder(const Entry& entry) {
   _components.insert(at, entry);
 }
 
-void Scene::NoteEmptyHooks(Entry& entry) { entry.Empty = entry.Target->_emptyHooks; }
+namespace {
+struct ClassTable {
+  std::unordered_map<std::type_index, uint16_t> Index;
+  std::vector<uint8_t> EmptyHooks;
+  ClassTable() {
+    Index.reserve(512);
+    EmptyHooks.reserve(512);
+  }
+};
+ClassTable& Classes() {
+  static ClassTable table;
+  return table;
+}
+} // namespace
+
+uint16_t Scene::ClassOf(const Component* component) {
+  ClassTable& table = Classes();
+  auto [at, added] = table.Index.try_emplace(std::type_index(typeid(*component)),
+                                             static_cast<uint16_t>(table.EmptyHooks.size()));
+  if (added) table.EmptyHooks.push_back(0);
+  table.EmptyHooks[at->second] |= component->_emptyHooks;
+  return at->second;
+}
+
+const uint8_t* Scene::ClassEmptyHooks() { return Classes().EmptyHooks.data(); }
+
+void Scene::NoteEmptyHooks(const Entry& entry) {
+  Classes().EmptyHooks[entry.Class] |= entry.Target->_emptyHooks;
+}
 
 void Scene::MergePending() {
   std::vector<Entry> pending = std::move(_pending);
