@@ -12,16 +12,6 @@
 
 namespace Engine {
 
-namespace {
-// Which hooks each kind of component leaves empty, as the frame found out: whether a hook is
-// empty is a matter of the kind (its overrides), not of the one component.
-uint8_t* EmptyHooksOfKind(const Component& component) {
-  // Never freed, as scenes outlive other statics at exit; its nodes stay put as it grows.
-  static auto* kinds = new std::unordered_map<std::type_index, uint8_t>();
-  return &(*kinds)[std::type_index(typeid(component))];
-}
-} // namespace
-
 Scene::Scene(std::string name)
     : _name(std::move(name)), _settings(std::make_unique<nlohmann::json>(nlohmann::json::object())) {}
 
@@ -63,7 +53,7 @@ void Scene::RemoveRoot(Transform* root) {
 }
 
 void Scene::RegisterComponent(Component* component) {
-  Entry entry{component->_creationOrder, component, component->_emptyHooks, EmptyHooksOfKind(*component)};
+  Entry entry{component->_creationOrder, component, ClassOf(component)};
   if (_components.empty() || _components.back().Order < entry.Order) {
     // Past the end of any walk in progress, so it is safe at any time.
     _components.push_back(entry);
@@ -82,9 +72,34 @@ void Scene::InsertInOrder(const Entry& entry) {
   _components.insert(at, entry);
 }
 
-void Scene::NoteEmptyHooks(Entry& entry) {
-  entry.Empty = entry.Target->_emptyHooks;
-  *entry.KindEmpty |= entry.Empty;
+namespace {
+struct ClassTable {
+  std::unordered_map<std::type_index, uint16_t> Index;
+  std::vector<uint8_t> EmptyHooks;
+  ClassTable() {
+    Index.reserve(512);
+    EmptyHooks.reserve(512);
+  }
+};
+ClassTable& Classes() {
+  static ClassTable table;
+  return table;
+}
+} // namespace
+
+uint16_t Scene::ClassOf(const Component* component) {
+  ClassTable& table = Classes();
+  auto [at, added] = table.Index.try_emplace(std::type_index(typeid(*component)),
+                                             static_cast<uint16_t>(table.EmptyHooks.size()));
+  if (added) table.EmptyHooks.push_back(0);
+  table.EmptyHooks[at->second] |= component->_emptyHooks;
+  return at->second;
+}
+
+const uint8_t* Scene::ClassEmptyHooks() { return Classes().EmptyHooks.data(); }
+
+void Scene::NoteEmptyHooks(const Entry& entry) {
+  Classes().EmptyHooks[entry.Class] |= entry.Target->_emptyHooks;
 }
 
 void Scene::MergePending() {

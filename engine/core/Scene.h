@@ -43,20 +43,22 @@ public:
       if (Component* c = _components[i].Target) f(c);
   }
 
-  // The same walk for one update hook (a bit of `Component::FrameHook`). The list keeps each
-  // component's empty-hook bits beside its entry, and the bits its kind is known to leave empty
-  // (an empty hook is a matter of the kind's overrides), so that later walks pass over components
-  // whose hook does nothing without touching them: pooled objects that never started too.
+  // The same walk for one update hook (a bit of `Component::FrameHook`). Which hooks a component
+  // leaves empty depends on its class alone, so the walk learns them per class (from the instances
+  // it calls) and passes over the others of the class without touching them: pooled objects that
+  // never ran a frame included.
   template <class F> void ForEachComponentWithHook(uint8_t hook, F&& f) {
     WalkGuard guard(this);
     const size_t count = _components.size();
+    const uint8_t* empty = ClassEmptyHooks();
     for (size_t i = 0; i < count; ++i) {
-      if ((_components[i].Empty | *_components[i].KindEmpty) & hook) continue;
+      if (empty[_components[i].Class] & hook) continue;
       Component* c = _components[i].Target;
       if (!c) continue;
       f(c);
       // The entry died (its component with it) if the hook destroyed the component.
       if (_components[i].Target == c) NoteEmptyHooks(_components[i]);
+      empty = ClassEmptyHooks();
     }
   }
 
@@ -79,8 +81,7 @@ private:
   struct Entry {
     uint64_t Order;
     Component* Target;
-    uint8_t Empty = 0;            // the component's empty-hook bits as last seen
-    uint8_t* KindEmpty = nullptr; // the bits its kind is known to leave empty, shared by the kind
+    uint16_t Class = 0; // the component's class, for the hooks it leaves empty
   };
   struct WalkGuard {
     Scene* Owner;
@@ -90,7 +91,10 @@ private:
     }
   };
   void InsertInOrder(const Entry& entry);
-  static void NoteEmptyHooks(Entry& entry);
+  static void NoteEmptyHooks(const Entry& entry);
+  static uint16_t ClassOf(const Component* component);
+  // The empty-hook bits learned for each class so far.
+  static const uint8_t* ClassEmptyHooks();
   void MergePending();
 
   std::string _name;

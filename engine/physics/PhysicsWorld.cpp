@@ -5,6 +5,7 @@
 #include "engine/core/RunStats.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/IndexedPairCache.h"
 #include "engine/physics/RagdollWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -164,7 +165,8 @@ void PhysicsWorld::Drop() { Instance().reset(); }
 PhysicsWorld::PhysicsWorld() {
   _configuration = std::make_unique<btDefaultCollisionConfiguration>();
   _dispatcher = std::make_unique<FilteringDispatcher>(_configuration.get());
-  _broadphase = std::make_unique<btDbvtBroadphase>();
+  _pairCache = std::make_unique<IndexedPairCache>();
+  _broadphase = std::make_unique<btDbvtBroadphase>(_pairCache.get());
   _filter = std::make_unique<BroadphaseFilter>();
   _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
   _solver = std::make_unique<btSequentialImpulseConstraintSolver>();

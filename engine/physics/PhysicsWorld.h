@@ -22,6 +22,7 @@ namespace Engine {
 
 class Component;
 class GameObject;
+class IndexedPairCache;
 
 // A built shape and the triangle data it may point into.
 struct ShapeStorage {
@@ -183,6 +184,7 @@ private:
 
   std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
   std::unique_ptr<btCollisionDispatcher> _dispatcher;
+  std::unique_ptr<IndexedPairCache> _pairCache;
   std::unique_ptr<btBroadphaseInterface> _broadphase;
   std::unique_ptr<btOverlapFilterCallback> _filter;
   std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;

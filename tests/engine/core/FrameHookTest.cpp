@@ -62,5 +62,28 @@ TEST_F(FrameHookTest, HooksAKindFillsInRunEveryFrameAndEmptyOnesAreSkipped) {
   EXPECT_EQ(all->LateUpdates, 5);
 }
 
+// What the frame learns of a kind holds for instances it has never called: one resting inactive
+// from before the first frame (as pooled objects do) runs the hooks its kind fills in once it is
+// switched on, and none of the empty ones.
+TEST_F(FrameHookTest, AnInstanceSwitchedOnLaterRunsWhatItsKindFillsIn) {
+  Engine::GameObject* resting = Engine::GameObject::Create("Resting");
+  auto* late = resting->AddComponent<AllThree>();
+  auto* lateSome = resting->AddComponent<UpdatesOnly>();
+  resting->SetActive(false);
+  Engine::GameObject* go = Engine::GameObject::Create("Holder");
+  go->AddComponent<UpdatesOnly>();
+  go->AddComponent<AllThree>();
+  StepPhysics(3);
+  EXPECT_EQ(late->Updates + late->FixedUpdates + late->LateUpdates + lateSome->Updates, 0);
+  resting->SetActive(true);
+  StepPhysics(2);
+  EXPECT_EQ(late->Updates, 2);
+  EXPECT_EQ(late->FixedUpdates, 2);
+  EXPECT_EQ(late->LateUpdates, 2);
+  EXPECT_EQ(lateSome->Updates, 2);
+  EXPECT_FALSE(lateSome->LeavesEmpty(Engine::Component::EmptyLateUpdate))
+      << "the frame passed over its empty hooks without calling them";
+}
+
 } // namespace
 } // namespace Tests
