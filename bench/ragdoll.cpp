@@ -1,7 +1,8 @@
 // Cost of ragdolls in the physics step: one step of a level with 50 soldiers' kinematic bodies and
-// 30 arrows in flight, with 0, 1 or 8 (the cap) soldier ragdolls falling and tumbling on the
+// 30 arrows in flight, with 0, 1 or the cap of soldier ragdolls falling and tumbling on the
 // ground. The difference between the rows is what simulating a ragdoll costs per step. Every
-// 50 steps, outside the timing, the ragdolls are stood up and started again, so they never sleep.
+// 50 steps, outside the timing, the ragdolls are stood up and started again; `moving` counts those
+// not yet settled after a step, on average.
 #include "game/views/SoldierRagdoll.h"
 
 #include "engine/core/Application.h"
@@ -14,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -108,8 +111,10 @@ static void BM_StepWithActiveRagdolls(benchmark::State& state) {
   };
   restart();
   int steps = 0;
+  long long moving = 0;
   for (auto _ : state) {
     Physics::Simulate(0.02f);
+    moving += Views::SoldierRagdoll::SimulatingCount();
     if (++steps % 50 == 0) {
       state.PauseTiming();
       restart();
@@ -117,9 +122,16 @@ static void BM_StepWithActiveRagdolls(benchmark::State& state) {
     }
   }
   state.counters["ragdolls"] = static_cast<double>(count);
+  // Those still moving after a step, on average (the others have settled and cost nothing).
+  state.counters["moving"] =
+      static_cast<double>(moving) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
   ragdolls.clear();
   Application::Reset();
 }
-BENCHMARK(BM_StepWithActiveRagdolls)->Arg(0)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepWithActiveRagdolls)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(Views::SoldierRagdoll::MaxSimulated)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -29,6 +29,9 @@ target_compile_definitions(quiver_deps INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_
   SPDLOG_FMT_EXTERNAL FMT_HEADER_ONLY QUIVER_WEB)
 # C++ exceptions are part of the game's error handling (bad files are reported, not fatal).
 target_compile_options(quiver_deps INTERFACE -fexceptions)
+# Precompiled headers without the time stamps of their inputs: the same headers give the same
+# file, so ccache (scripts/web) finds the objects built on them again after a fresh configure.
+target_compile_options(quiver_deps INTERFACE "SHELL:-Xclang -fno-pch-timestamp")
 target_link_options(quiver_deps INTERFACE -fexceptions)
 
 # Types register themselves from static initialisers, so the game's libraries are linked whole;

@@ -9,7 +9,9 @@
 #include "engine/physics/RagdollWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace Engine {
 
@@ -44,6 +46,16 @@ struct RagdollState {
   float Reach = 0.0f;
   // Where the parts wait while parked, away from the level and from other parked ragdolls.
   btVector3 ParkingSpot{0, 0, 0};
+  // Each part's bone hangs right under its parent part's bone (poses compose part by part).
+  bool Chained = false;
+  // The root bone's world position as Cast last saw it, and the physics step it was taken at;
+  // the part boxes' world poses and the box around them all, taken once a step when a cast
+  // comes near.
+  Vector3 SphereCentre{0.0f};
+  uint64_t SphereStep = ~uint64_t{0};
+  std::vector<btTransform> Boxes;
+  btVector3 BoxesMin{0, 0, 0}, BoxesMax{0, 0, 0};
+  uint64_t BoxesStep = ~uint64_t{0};
 };
 
 namespace {
@@ -57,6 +69,14 @@ std::vector<RagdollState*>& Moving() {
 }
 
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
+// How far the root bone may move between the steps Cast takes its position at (a sinking body).
+constexpr float kSphereSlack = 0.1f;
+
+// Physics steps taken, for the casts' once-a-step look at where each body is.
+uint64_t& Steps() {
+  static uint64_t steps = 0;
+  return steps;
+}
 
 // A rotation taking `from` onto `to` (both unit length), also when they point apart.
 btQuaternion Arc(const btVector3& from, const btVector3& to) {
@@ -191,6 +211,35 @@ bool SegmentIntoBox(const btVector3& from, const btVector3& to, const btVector3&
   }
   return true;
 }
+
+// The part boxes as the bones hold them now (composed down the parts where the bones hang right
+// under each other) and the box around them all.
+void PoseBoxes(RagdollState& s) {
+  btVector3 scales[64];
+  const size_t count = std::min<size_t>(s.Parts.size(), 64);
+  btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
+  for (size_t i = 0; i < count; ++i) {
+    const RagdollState::Part& p = s.Parts[i];
+    const Transform* bone = p.Bone.Get();
+    btTransform pose = btTransform::getIdentity();
+    if (bone && (i == 0 || !s.Chained)) {
+      pose = BoneWorld(bone);
+      scales[i] = ToBt(bone->LossyScale());
+    } else if (bone) {
+      const size_t parent = static_cast<size_t>(p.Parent);
+      pose = s.Boxes[parent] * s.Parts[parent].Offset.inverse() *
+             btTransform(ToBt(bone->LocalRotation()), scales[parent] * ToBt(bone->LocalPosition()));
+      scales[i] = scales[parent] * ToBt(bone->LocalScale());
+    }
+    s.Boxes[i] = pose * p.Offset;
+    btVector3 min, max;
+    p.Shape->getAabb(s.Boxes[i], min, max);
+    low.setMin(min);
+    high.setMax(max);
+  }
+  s.BoxesMin = low;
+  s.BoxesMax = high;
+}
 } // namespace
 
 namespace RagdollWorld {
@@ -219,6 +268,7 @@ bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b, bool na
 }
 
 void AfterStep(float dt) {
+  ++Steps();
   std::vector<RagdollState*>& moving = Moving();
   for (size_t i = 0; i < moving.size();) {
     RagdollState* s = moving[i];
@@ -303,7 +353,8 @@ bool Ragdoll::Build(std::span<const RagdollPartDesc> parts) {
     btRigidBody::btRigidBodyConstructionInfo info(p.Mass, nullptr, p.Shape.get(), p.Inertia);
     info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), s.ParkingSpot);
     info.m_friction = 0.8f;
-    info.m_rollingFriction = 0.02f;
+    // No rolling friction: boxes hardly roll, and it would add three solver rows per contact.
+    info.m_rollingFriction = 0.0f;
     info.m_restitution = 0.05f;
     info.m_linearDamping = LinearDamping;
     info.m_angularDamping = AngularDamping;
@@ -311,7 +362,9 @@ bool Ragdoll::Build(std::span<const RagdollPartDesc> parts) {
     p.Body->setUserPointer(&s);
     p.Body->setUserIndex(RagdollWorld::PartTag);
     p.Body->setUserIndex2(static_cast<int>(i));
-    p.Body->setFlags(p.Body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // Boxes this small spin slowly enough to do without the gyroscopic term.
+    p.Body->setFlags((p.Body->getFlags() | BT_DISABLE_WORLD_GRAVITY) &
+                     ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     // Only a part flying faster than its own thickness per step is swept against the level.
     const float thinnest = std::min({half.x, half.y, half.z});
     p.Body->setCcdMotionThreshold(thinnest * 2.0f);
@@ -348,6 +401,11 @@ bool Ragdoll::Build(std::span<const RagdollPartDesc> parts) {
     constraint->setOverrideNumSolverIterations(JointIterations);
     s.Joints.push_back(std::move(constraint));
   }
+  s.Chained = true;
+  for (size_t i = 1; i < s.Parts.size(); ++i)
+    if (s.Parts[i].Bone->Parent() != s.Parts[static_cast<size_t>(s.Parts[i].Parent)].Bone.Get())
+      s.Chained = false;
+  s.Boxes.resize(s.Parts.size());
   // Parked from the start: no pairs anywhere.
   RefreshPairs(s);
   return true;
@@ -423,23 +481,38 @@ bool Ragdoll::IsSimulating() const { return _state->Mode == RagdollMode::Moving;
 bool Ragdoll::IsAtRest() const { return _state->Mode != RagdollMode::Moving; }
 
 bool Ragdoll::Cast(const Vector3& from, const Vector3& to, RagdollHit& hit) const {
-  const RagdollState& s = *_state;
+  RagdollState& s = *_state;
   if (s.Parts.empty()) return false;
   const Transform* root = s.Parts.front().Bone.Get();
   if (!root) return false;
-  // The whole body first: a sphere about the root bone.
-  const Vector3 centre = root->Position();
+  // The whole body first: a sphere about the root bone, whose position is looked up once a step.
+  if (s.SphereStep != Steps()) {
+    s.SphereCentre = root->Position();
+    s.SphereStep = Steps();
+  }
   const Vector3 d = to - from;
   const float length2 = glm::dot(d, d);
-  const float along = length2 > 0.0f ? std::clamp(glm::dot(centre - from, d) / length2, 0.0f, 1.0f) : 0.0f;
+  const float along =
+      length2 > 0.0f ? std::clamp(glm::dot(s.SphereCentre - from, d) / length2, 0.0f, 1.0f) : 0.0f;
   const Vector3 nearest = from + d * along;
-  if (glm::dot(nearest - centre, nearest - centre) > s.Reach * s.Reach) return false;
+  const float reach = s.Reach + kSphereSlack;
+  if (glm::dot(nearest - s.SphereCentre, nearest - s.SphereCentre) > reach * reach) return false;
+  if (s.BoxesStep != Steps()) {
+    PoseBoxes(s);
+    s.BoxesStep = Steps();
+  }
+  // The box around all parts, then each part's own.
+  {
+    const btVector3 a = ToBt(from), b = ToBt(to);
+    const btVector3 centre = (s.BoxesMin + s.BoxesMax) * 0.5f, half = (s.BoxesMax - s.BoxesMin) * 0.5f;
+    float t = 0.0f;
+    btVector3 normal;
+    if (!SegmentIntoBox(a - centre, b - centre, half, t, normal)) return false;
+  }
   bool found = false;
   for (size_t i = 0; i < s.Parts.size(); ++i) {
     const RagdollState::Part& p = s.Parts[i];
-    const Transform* bone = p.Bone.Get();
-    if (!bone) continue;
-    const btTransform box = BoneWorld(bone) * p.Offset;
+    const btTransform& box = s.Boxes[i];
     const btTransform inverse = box.inverse();
     float t = 0.0f;
     btVector3 normal;

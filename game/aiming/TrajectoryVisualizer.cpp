@@ -50,6 +50,7 @@ TrajectoryVisualizer::TrajectoryVisualizer(const TrajectoryVisualizer& other)
 void TrajectoryVisualizer::Awake() {
   EnsureBuffers();
   _heads.reserve(64);
+  _zones.reserve(64);
   _hits.reserve(16);
 }
 
@@ -109,8 +110,8 @@ void TrajectoryVisualizer::DetectCriticalShot(float force, const Engine::Vector3
   // moving its collider step by step and casting against it would find, without touching the
   // physics scene.
   _heads.clear();
-  for (ViewHelpers::FollowDestructibleElement* zone :
-       Engine::FindObjectsOfType<ViewHelpers::FollowDestructibleElement>()) {
+  ViewHelpers::FollowDestructibleElement::FindActive(_zones);
+  for (ViewHelpers::FollowDestructibleElement* zone : _zones) {
     Head head;
     head.Zone = zone;
     head.Transform = zone->GetTransform();

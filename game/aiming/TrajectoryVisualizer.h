@@ -82,6 +82,7 @@ private:
   std::vector<Engine::Vector3> _trajectoryPositions;
   std::vector<float> _radii;
   std::vector<Head> _heads;
+  std::vector<ViewHelpers::FollowDestructibleElement*> _zones;
   std::vector<Engine::RaycastHit> _hits;
   int _drawnLength = 0;
 };

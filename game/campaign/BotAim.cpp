@@ -63,10 +63,46 @@ Engine::Vector3 AimPoint(const Models::DestructibleModel& model) {
   return centre;
 }
 
+namespace {
+// The hit zones under each target's view, gathered once (inactive ones too): a view gains no
+// zones in play, and a walk of a soldier's whole skeleton every frame cost more than the rest
+// of the bot's frame. Each ask takes the zones a walk of the active objects would find.
+struct ViewZones {
+  Engine::Ref<Engine::GameObject> View;
+  std::vector<Engine::Ref<ViewHelpers::DestructibleElement>> Zones;
+};
+std::vector<ViewZones> s_viewZones;
+
+void ActiveZones(const Engine::GameObject* view, std::vector<const ViewHelpers::DestructibleElement*>& out) {
+  out.clear();
+  const ViewZones* kept = nullptr;
+  for (const ViewZones& entry : s_viewZones)
+    if (entry.View.Get() == view) kept = &entry;
+  if (!kept) {
+    std::erase_if(s_viewZones, [](const ViewZones& entry) { return !entry.View; });
+    ViewZones entry{Engine::Ref<Engine::GameObject>(const_cast<Engine::GameObject*>(view)), {}};
+    for (ViewHelpers::DestructibleElement* zone :
+         view->GetComponentsInChildren<ViewHelpers::DestructibleElement>(true))
+      entry.Zones.emplace_back(zone);
+    s_viewZones.push_back(std::move(entry));
+    kept = &s_viewZones.back();
+  }
+  if (!view->ActiveInHierarchy()) return;
+  for (const auto& ref : kept->Zones) {
+    const ViewHelpers::DestructibleElement* zone = ref.Get();
+    if (!zone || zone->IsBeingDestroyed() || !zone->GetGameObject()->ActiveInHierarchy()) continue;
+    // Still under the view (a zone carried off elsewhere no longer counts).
+    const Engine::GameObject* up = zone->GetGameObject();
+    while (up && up != view) up = up->ParentObject();
+    if (up) out.push_back(zone);
+  }
+}
+} // namespace
+
 // The arrow kind that hurts the target: a standard arrow when it does, else heavy, else fire.
 Game::Pooling::PoolableType KindFor(const Models::DestructibleModel& model) {
-  const auto elements =
-      model.View()->GetGameObject()->GetComponentsInChildren<ViewHelpers::DestructibleElement>();
+  static std::vector<const ViewHelpers::DestructibleElement*> elements;
+  ActiveZones(model.View()->GetGameObject(), elements);
   for (Game::Pooling::PoolableType kind :
        {Game::Pooling::PoolableType::StandartArrow, Game::Pooling::PoolableType::HeavyArrow,
         Game::Pooling::PoolableType::FireArrow})

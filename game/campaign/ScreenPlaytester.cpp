@@ -210,7 +210,9 @@ void Look(Tester& t) {
         s.Indicators.push_back({wi.CenterX(), wi.CenterY()});
       if (wi.Name == "Objective Text" && wi.HasText) s.Objective = wi.Text;
       if (wi.HasText && wi.Name == "Number") s.Health = wi.Text;
-      if (wi.HasText && (wi.Name == "Objective Text" || wi.Name == "Score" || wi.Name == "Number"))
+      // The duel shows the player's score in its own line ("You: N") instead of the top bar's.
+      if (wi.HasText && (wi.Name == "Objective Text" || wi.Name == "Score" || wi.Name == "Player Score" ||
+                         wi.Name == "Number"))
         s.Signature += wi.Text + "|";
     }
   }

@@ -29,20 +29,18 @@ struct PartShape {
   float A, B, C; // cone: swing1, swing2, twist; hinge: low, high
 };
 
-// The artgen skeleton: boxes around each bone's mesh, joints at the bone origins. Elbows bend the
-// forearm forwards (negative about +X), knees the shin backwards (positive about +X).
+// The artgen skeleton: boxes around each bone's mesh, joints at the bone origins. Knees bend the
+// shin backwards (positive about +X). An arm weighs what the upper arm and the forearm weigh.
 constexpr PartShape Shapes[SoldierRagdoll::PartCount] = {
     {"Hips", -1, {0, 0, 0}, {0.34f, 0.16f, 0.2f}, 11, RagdollJoint::ConeTwist, {0, 1, 0}, 0, 0, 0},
     {"Torso", 0, {0, 0.27f, 0}, {0.38f, 0.5f, 0.22f}, 20, RagdollJoint::ConeTwist, {0, 1, 0}, 35, 35, 25},
     {"Head", 1, {0, 0.14f, 0}, {0.22f, 0.26f, 0.23f}, 5, RagdollJoint::ConeTwist, {0, 1, 0}, 40, 40, 50},
-    {"ArmL", 1, {0, -0.14f, 0}, {0.1f, 0.3f, 0.11f}, 2.5f, RagdollJoint::ConeTwist, {0, -1, 0}, 75, 75, 40},
-    {"ForearmL", 3, {0, -0.17f, 0}, {0.085f, 0.34f, 0.09f}, 2, RagdollJoint::Hinge, {1, 0, 0}, -140, 5, 0},
-    {"ArmR", 1, {0, -0.14f, 0}, {0.1f, 0.3f, 0.11f}, 2.5f, RagdollJoint::ConeTwist, {0, -1, 0}, 75, 75, 40},
-    {"ForearmR", 5, {0, -0.17f, 0}, {0.085f, 0.34f, 0.09f}, 2, RagdollJoint::Hinge, {1, 0, 0}, -140, 5, 0},
+    {"ArmL", 1, {0, -0.14f, 0}, {0.1f, 0.3f, 0.11f}, 4.5f, RagdollJoint::ConeTwist, {0, -1, 0}, 75, 75, 40},
+    {"ArmR", 1, {0, -0.14f, 0}, {0.1f, 0.3f, 0.11f}, 4.5f, RagdollJoint::ConeTwist, {0, -1, 0}, 75, 75, 40},
     {"LegL", 0, {0, -0.2f, 0}, {0.13f, 0.42f, 0.14f}, 8, RagdollJoint::ConeTwist, {0, -1, 0}, 55, 55, 15},
-    {"ShinL", 7, {0, -0.22f, 0}, {0.11f, 0.44f, 0.12f}, 5, RagdollJoint::Hinge, {1, 0, 0}, -5, 140, 0},
+    {"ShinL", 5, {0, -0.22f, 0}, {0.11f, 0.44f, 0.12f}, 5, RagdollJoint::Hinge, {1, 0, 0}, -5, 140, 0},
     {"LegR", 0, {0, -0.2f, 0}, {0.13f, 0.42f, 0.14f}, 8, RagdollJoint::ConeTwist, {0, -1, 0}, 55, 55, 15},
-    {"ShinR", 9, {0, -0.22f, 0}, {0.11f, 0.44f, 0.12f}, 5, RagdollJoint::Hinge, {1, 0, 0}, -5, 140, 0},
+    {"ShinR", 7, {0, -0.22f, 0}, {0.11f, 0.44f, 0.12f}, 5, RagdollJoint::Hinge, {1, 0, 0}, -5, 140, 0},
 };
 
 constexpr char AnchorName[] = "ArrowAnchor";
@@ -95,7 +93,29 @@ bool SoldierRagdoll::FindBones(Engine::Transform& root) {
     _bones[static_cast<size_t>(i)] = bone;
   }
   _bonesFound = true;
+  _chained = true;
+  for (int i = 1; i < PartCount; ++i)
+    if (_bones[static_cast<size_t>(i)]->Parent() != _bones[static_cast<size_t>(Shapes[i].Parent)].Get())
+      _chained = false;
   return true;
+}
+
+void SoldierRagdoll::WorldPositions(const TrackedPose& pose, std::array<Vector3, PartCount>& out) const {
+  if (!_chained) {
+    out = pose.Positions;
+    return;
+  }
+  std::array<Engine::Quaternion, PartCount> rotations{};
+  std::array<Vector3, PartCount> scales{};
+  for (size_t i = 0; i < PartCount; ++i) {
+    const int parent = Shapes[i].Parent;
+    const Vector3 at = parent < 0 ? pose.RootPosition : out[static_cast<size_t>(parent)];
+    const Engine::Quaternion turn = parent < 0 ? pose.RootRotation : rotations[static_cast<size_t>(parent)];
+    const Vector3 scale = parent < 0 ? pose.RootScale : scales[static_cast<size_t>(parent)];
+    out[i] = at + turn * (scale * pose.Positions[i]);
+    rotations[i] = turn * pose.Rotations[i];
+    scales[i] = scale * pose.Scales[i];
+  }
 }
 
 void SoldierRagdoll::Track(Engine::Transform& root, float dt) {
@@ -103,9 +123,24 @@ void SoldierRagdoll::Track(Engine::Transform& root, float dt) {
   // The bodies are made with the soldier, on its first frame, so that no death allocates.
   if (!_ragdoll.IsBuilt() && !Build(root)) return;
   _previous = _last;
+  // Local poses only, and the skeleton's parent once: no walk up the hierarchy per bone.
+  if (_chained) {
+    const Engine::Transform* parent = _bones[Hips]->Parent();
+    _last.RootPosition = parent ? parent->Position() : Vector3(0.0f);
+    _last.RootRotation = parent ? parent->Rotation() : Engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+    _last.RootScale = parent ? parent->LossyScale() : Vector3(1.0f);
+  }
   for (int i = 0; i < PartCount; ++i)
-    if (Engine::Transform* bone = _bones[static_cast<size_t>(i)].Get())
-      _last[static_cast<size_t>(i)] = bone->Position();
+    if (Engine::Transform* bone = _bones[static_cast<size_t>(i)].Get()) {
+      const size_t k = static_cast<size_t>(i);
+      if (_chained) {
+        _last.Positions[k] = bone->LocalPosition();
+        _last.Rotations[k] = bone->LocalRotation();
+        _last.Scales[k] = bone->LocalScale();
+      } else {
+        _last.Positions[k] = bone->Position();
+      }
+    }
   _lastDt = dt;
   if (_tracked < 2) ++_tracked;
 }
@@ -198,12 +233,16 @@ void SoldierRagdoll::Begin(const Vector3& velocity,
   _ragdoll.Begin(velocity);
   // Each part moves on as the clip moved its bone over the last frame (the soldier's walk
   // included), when two frames were seen.
-  if (_tracked >= 2 && _lastDt > 1e-5f)
+  if (_tracked >= 2 && _lastDt > 1e-5f) {
+    std::array<Vector3, PartCount> last{}, previous{};
+    WorldPositions(_last, last);
+    WorldPositions(_previous, previous);
     for (int i = 0; i < PartCount; ++i) {
-      const Vector3 v = (_last[static_cast<size_t>(i)] - _previous[static_cast<size_t>(i)]) / _lastDt;
+      const Vector3 v = (last[static_cast<size_t>(i)] - previous[static_cast<size_t>(i)]) / _lastDt;
       // A bone that jumped (a teleport, a reused soldier's first frame) gives no motion.
       if (glm::length(v) < 12.0f) _ragdoll.SetPartVelocity(i, v);
     }
+  }
   _tracked = 0;
   Engine::RunStats::Add("ragdolls");
 }

@@ -25,8 +25,10 @@ namespace Views {
 
 class SoldierRagdoll {
 public:
-  static constexpr int PartCount = 11;
-  enum Part { Hips, Torso, Head, ArmL, ForearmL, ArmR, ForearmR, LegL, ShinL, LegR, ShinR };
+  // The forearms are no parts of their own: they keep the bend the clip gave them and move with
+  // the upper arms, which saves the step two bodies and two joints per body.
+  static constexpr int PartCount = 9;
+  enum Part { Hips, Torso, Head, ArmL, ArmR, LegL, ShinL, LegR, ShinR };
   // Ragdolls moving at once; starting one more freezes the oldest.
   static constexpr int MaxSimulated = 4;
   // Arrow momentum to ragdoll push: arrows weigh a game unit, soldiers 70 kg.
@@ -90,8 +92,21 @@ private:
   bool _engaged = false;
   std::array<Engine::Ref<Engine::Transform>, PartCount> _bones{};
   bool _bonesFound = false;
-  // The bones' world positions after the last two frames' animation, and the last frame's time.
-  std::array<Engine::Vector3, PartCount> _last{}, _previous{};
+  // The pose after the last two frames' animation, kept cheaply as the bones' local poses and the
+  // world pose of the skeleton's parent, and the last frame's time.
+  struct TrackedPose {
+    Engine::Vector3 RootPosition{0.0f};
+    Engine::Quaternion RootRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Engine::Vector3 RootScale{1.0f};
+    std::array<Engine::Vector3, PartCount> Positions{};
+    std::array<Engine::Quaternion, PartCount> Rotations{};
+    std::array<Engine::Vector3, PartCount> Scales{};
+  };
+  // The bones' world positions in a tracked pose.
+  void WorldPositions(const TrackedPose& pose, std::array<Engine::Vector3, PartCount>& out) const;
+  TrackedPose _last{}, _previous{};
+  // Each part's bone hangs right under its parent part's bone (so poses compose part by part).
+  bool _chained = false;
   float _lastDt = 0.0f;
   int _tracked = 0;
   std::array<Engine::Vector3, PartCount> _restPositions{};

@@ -68,6 +68,16 @@ public:
 };
 
 // The head: a hit here counts as a head shot, and the bow's critical-shot prediction follows it.
-class FollowDestructibleElement : public DestructibleElement {};
+class FollowDestructibleElement : public DestructibleElement {
+public:
+  FollowDestructibleElement();
+  FollowDestructibleElement(const FollowDestructibleElement& other);
+  ~FollowDestructibleElement() override;
+
+  // The heads on active objects of the running scenes, in hierarchy order: what
+  // Engine::FindObjectsOfType gives, from a list every head keeps itself on instead of a walk
+  // of the whole scene (the bow asks at every shot).
+  static void FindActive(std::vector<FollowDestructibleElement*>& out);
+};
 
 } // namespace ViewHelpers

@@ -95,6 +95,8 @@ screen-Level*)
   case "$level" in
   Level1) cap=8000 ;;
   Level2) cap=8000 ;;
+  # Level 3: the duel; the playtester needs about 5900 frames at seed 1.
+  Level3) cap=12000 ;;
   *) fail "no frame cap for $level" ;;
   esac
   summary screen --scene "$level" --autoplay screen --window 844x390 --frames "$cap"

@@ -5,6 +5,8 @@
 // (the words of the lines differ from the words of the text).
 #include "support/EngineTest.h"
 
+#include "game/core/MessageBus.h"
+#include "game/scenario/FlowEvents.h"
 #include "game/services/DataManager.h"
 #include "game/services/InterlevelData.h"
 #include "game/services/LanguageType.h"
@@ -15,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/device/Screen.h"
+#include "engine/input/InputFeed.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiDump.h"
 
@@ -163,11 +166,46 @@ TEST_P(TextFitTest, ALevelsHudAndPanelsFitTheirTexts) {
   Check("end panel");
 }
 
+// The text of the tutorial's box as laid out now.
+std::string TutorialBoxText() {
+  const nlohmann::json dump = nlohmann::json::parse(Engine::UiDump::ToJson());
+  for (const auto& canvas : dump["canvases"])
+    for (const auto& w : canvas["widgets"]) {
+      const std::string path = w["path"];
+      if (w["shown"] && w.contains("text") && path.size() >= 18 &&
+          path.compare(path.size() - 18, 18, "Tutorial Info/Text") == 0)
+        return w["text"];
+    }
+  return {};
+}
+
 TEST_P(TextFitTest, TheTutorialFitsItsTexts) {
   ASSERT_NE(LoadScene("Level1"), nullptr);
   UseLanguage();
   Frames(300);
   Check("tutorial");
+  // Every lesson's text in the box, typed out whole, in its touch and its desktop form: a finger on
+  // the screen hands the view to the touch controls, so a lesson's own key shows its touch text.
+  const Engine::Vector2 middle{Engine::Screen::Width() * 0.4f, Engine::Screen::Height() * 0.5f};
+  Engine::InputFeed::FingerDown(1, middle);
+  Frames(2);
+  Engine::InputFeed::FingerUp(1, middle);
+  Frames(2);
+  auto* localization = Utils::Localization::LocalizationManager::Instance();
+  ASSERT_NE(localization, nullptr);
+  int lessons = 0;
+  for (const auto& [key, text] : localization->CurrentLanguage()->Words) {
+    if (key.rfind("Tutorial_Info_", 0) != 0) continue;
+    ++lessons;
+    Game::Core::MessageBus::Publish(Game::Scenario::InfoEvent(key));
+    const std::string whole = localization->GetString(key);
+    Frames(1);
+    ASSERT_TRUE(Tap("Tutorial Info/Continue")) << key; // shows the rest of the text at once
+    ASSERT_TRUE(StepFramesUntil([&] { return TutorialBoxText() == whole; }))
+        << key << " never showed whole: \"" << TutorialBoxText() << "\" for \"" << whole << "\"";
+    Check("tutorial box " + key);
+  }
+  EXPECT_GE(lessons, 8);
 }
 
 std::string Name(const ::testing::TestParamInfo<std::tuple<LanguageType, Size>>& info) {

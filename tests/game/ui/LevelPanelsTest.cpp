@@ -227,12 +227,12 @@ TEST_F(LevelPanelsTest, RestartAndMenuLeaveThroughTheLoadingScene) {
 }
 
 TEST_F(LevelPanelsTest, AWinShowsTheResultScoreStarsAndTheNextLevel) {
-  // Level 2's limits are 25, 45 and 62: a score equal to the second earns two stars.
-  OpenEnded("Level2", ScenarioState::Successful, 45.0f, true);
+  // Level 2's limits are 40, 75 and 106: a score equal to the second earns two stars.
+  OpenEnded("Level2", ScenarioState::Successful, 75.0f, true);
   EXPECT_TRUE(EndGame()->IsShown());
   EXPECT_EQ(EndGame()->ResultText->GetText(), "Victory!");
   EXPECT_EQ(EndGame()->ResultText->GetColor(), (Engine::Color{0, 1, 0, 1}));
-  EXPECT_EQ(EndGame()->ScoreText->GetText(), "Score : 45");
+  EXPECT_EQ(EndGame()->ScoreText->GetText(), "Score : 75");
   EXPECT_EQ(WhiteStars(), 2);
   EXPECT_TRUE(Active(EndGame()->NextLevel));
   EXPECT_FALSE(Active(EndGame()->RewardedAdsButton));

@@ -93,8 +93,8 @@ TEST_F(MainMenuTest, HidingAnAlreadyHiddenPanelOnlyPublishesRun) {
 }
 
 TEST_F(MainMenuTest, LocksAndStarsFollowTheProfile) {
-  // Limits of levels 0..2: 10/30/60, 25/45/62, 100/175/250.
-  OpenWithProfile(3, {{0, 60.0f}, {1, 30.0f}, {2, 100.0f}});
+  // Limits of levels 0..2: 15/25/38, 40/75/106, 100/175/250.
+  OpenWithProfile(3, {{0, 60.0f}, {1, 45.0f}, {2, 100.0f}});
   const int expectedStars[] = {3, 1, 1, 0};
   for (int i = 0; i < 12; ++i) {
     UI::MainMenu::LevelObject* level = Level(i);
@@ -155,8 +155,8 @@ TEST_F(MainMenuTest, ThePopUpShowsTheLevelsArrowsStarsAndLimitsAndStoresTheTarge
   EXPECT_EQ(popUp->StandartAmt->GetText(), "\u221E");
   EXPECT_EQ(popUp->HeavyAmt->GetText(), "1000");
   EXPECT_EQ(popUp->FireAmt->GetText(), "0");
-  EXPECT_EQ(popUp->StarInfos[0]->GetText(), "25");
-  EXPECT_EQ(popUp->StarInfos[2]->GetText(), "62");
+  EXPECT_EQ(popUp->StarInfos[0]->GetText(), "40");
+  EXPECT_EQ(popUp->StarInfos[2]->GetText(), "106");
   int stars = 0;
   for (const auto& star : popUp->Stars) stars += star->ActiveSelf() ? 1 : 0;
   EXPECT_EQ(stars, 0); // 20 is below the first limit of level 2

@@ -12,6 +12,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
@@ -20,6 +21,8 @@
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace Tests {
 namespace {
@@ -205,6 +208,43 @@ TEST_F(WorldTest, TheSwayShrinksAsTheBowIsDrawn) {
   EXPECT_NEAR(drawn, 0.3f, 0.05f);
   breathe->UseHorizontalMovement = false;
   EXPECT_FLOAT_EQ(breathe->Sway(1.0, false).y, 0.0f);
+}
+
+// The bow's critical-shot prediction takes the heads from their own list: the same heads, in the
+// same order, as a search of the scene, whatever the layout (inactive and dying objects on the
+// way, reparented heads, two heads on one object).
+TEST_F(WorldTest, HeadsFromTheirListMatchASceneSearch) {
+  using ViewHelpers::FollowDestructibleElement;
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    std::mt19937 random(seed);
+    std::vector<Engine::GameObject*> objects;
+    for (int i = 0; i < 40; ++i) {
+      Engine::GameObject* go = Engine::GameObject::Create("Object");
+      if (!objects.empty() && random() % 4 != 0)
+        go->GetTransform()->SetParent(objects[random() % objects.size()]->GetTransform(), false);
+      const unsigned heads = random() % 3;
+      for (unsigned h = 0; h < heads; ++h) go->AddComponent<FollowDestructibleElement>();
+      if (random() % 3 == 0) go->AddComponent<ViewHelpers::DestructibleElement>();
+      objects.push_back(go);
+    }
+    for (Engine::GameObject* go : objects) {
+      if (random() % 6 == 0) go->SetActive(false);
+      if (random() % 10 == 0) go->GetTransform()->SetAsFirstSibling();
+      if (random() % 12 == 0)
+        Engine::Destroy(go);
+      else if (random() % 12 == 0)
+        if (auto* head = go->GetComponent<FollowDestructibleElement>()) Engine::Destroy(head);
+    }
+    std::vector<FollowDestructibleElement*> listed;
+    FollowDestructibleElement::FindActive(listed);
+    const std::vector<FollowDestructibleElement*> searched =
+        Engine::FindObjectsOfType<FollowDestructibleElement>();
+    EXPECT_FALSE(searched.empty()) << "seed " << seed;
+    EXPECT_EQ(listed, searched) << "seed " << seed;
+    for (Engine::GameObject* go : objects)
+      if (!go->IsBeingDestroyed()) Engine::Destroy(go);
+    StepFrames(1);
+  }
 }
 
 } // namespace
