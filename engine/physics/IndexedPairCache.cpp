@@ -38,7 +38,8 @@ void IndexedPairCache::Link(btBroadphaseProxy* proxy, btBroadphaseProxy* partner
       _freeSlots.pop_back();
     } else {
       slot = static_cast<int>(_slots.size());
-      _slots.emplace_back().reserve(8);
+      // Room for a crowd of partners from the start, so that reused slots rarely grow in play.
+      _slots.emplace_back().reserve(64);
     }
     object->setUserIndex3(slot);
   }
@@ -54,10 +55,18 @@ void IndexedPairCache::Unlink(btBroadphaseProxy* proxy, btBroadphaseProxy* partn
     *at = partners->back();
     partners->pop_back();
   }
-  if (partners->empty()) {
-    _freeSlots.push_back(object->getUserIndex3());
-    object->setUserIndex3(kNoSlot);
-  }
+  // The slot stays with the object while it is in the world (a level piece that arrows come and
+  // go around keeps the room its crowd needed); it is given back when the object leaves.
+  (void)object;
+}
+
+void IndexedPairCache::FreeSlot(btBroadphaseProxy* proxy) {
+  btCollisionObject* object = ObjectOf(proxy);
+  const int slot = object->getUserIndex3();
+  if (slot < 0 || slot >= static_cast<int>(_slots.size())) return;
+  _slots[static_cast<size_t>(slot)].clear();
+  _freeSlots.push_back(slot);
+  object->setUserIndex3(kNoSlot);
 }
 
 btBroadphasePair* IndexedPairCache::addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) {
@@ -105,15 +114,16 @@ void IndexedPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* 
                                                              btDispatcher* dispatcher) {
   while (true) {
     const std::vector<btBroadphaseProxy*>* partners = PartnersOf(proxy);
-    if (!partners || partners->empty()) return;
+    if (!partners || partners->empty()) break;
     btBroadphasePair* lowest = nullptr;
     for (btBroadphaseProxy* partner : *partners) {
       btBroadphasePair* pair = findPair(proxy, partner);
       if (pair && (!lowest || pair < lowest)) lowest = pair;
     }
-    if (!lowest) return;
+    if (!lowest) break;
     removeOverlappingPair(lowest->m_pProxy0, lowest->m_pProxy1, dispatcher);
   }
+  FreeSlot(proxy);
 }
 
 } // namespace Engine

@@ -30,6 +30,7 @@ private:
   std::vector<btBroadphaseProxy*>* PartnersOf(const btBroadphaseProxy* proxy);
   void Link(btBroadphaseProxy* proxy, btBroadphaseProxy* partner);
   void Unlink(btBroadphaseProxy* proxy, btBroadphaseProxy* partner);
+  void FreeSlot(btBroadphaseProxy* proxy);
   // The pairs of the proxy by their place in the pair array, lowest first.
   void GatherPairIndices(btBroadphaseProxy* proxy);
 

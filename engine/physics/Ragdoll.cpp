@@ -30,6 +30,8 @@ struct RagdollState {
     // The body's pose in bone space (the box centre, scaled).
     btTransform Offset = btTransform::getIdentity();
     btVector3 Half{0, 0, 0};
+    // The bone's scale in the world, as built.
+    Vector3 Scale{1.0f};
     float Mass = 1.0f;
     btVector3 Inertia{0, 0, 0};
   };
@@ -273,9 +275,12 @@ void AfterStep(float dt) {
   for (size_t i = 0; i < moving.size();) {
     RagdollState* s = moving[i];
     const Ragdoll& r = *s->Owner;
-    // Parents come first, so each bone is placed under its parent's new pose.
+    // Parents come first, so each bone is placed under its parent's new pose: in the world for
+    // the root, and against the parent part's body for the others where the bones hang right
+    // under each other (no walk up the hierarchy per bone).
     bool quiet = true;
-    for (const auto& part : s->Parts) {
+    for (size_t k = 0; k < s->Parts.size(); ++k) {
+      const RagdollState::Part& part = s->Parts[k];
       const btRigidBody* body = part.Body.get();
       if (body->getLinearVelocity().length2() > r.SleepSpeed * r.SleepSpeed ||
           body->getAngularVelocity().length2() > r.SleepSpin * r.SleepSpin)
@@ -283,7 +288,15 @@ void AfterStep(float dt) {
       Transform* bone = part.Bone.Get();
       if (!bone) continue;
       const btTransform pose = body->getWorldTransform() * part.Offset.inverse();
-      bone->SetPositionAndRotation(ToVec(pose.getOrigin()), glm::normalize(ToQuat(pose.getRotation())));
+      if (k == 0 || !s->Chained) {
+        bone->SetPositionAndRotation(ToVec(pose.getOrigin()), glm::normalize(ToQuat(pose.getRotation())));
+        continue;
+      }
+      const RagdollState::Part& parent = s->Parts[static_cast<size_t>(part.Parent)];
+      const btTransform parentPose = parent.Body->getWorldTransform() * parent.Offset.inverse();
+      const btTransform local = parentPose.inverseTimes(pose);
+      bone->SetLocalPosition(ToVec(local.getOrigin()) / parent.Scale);
+      bone->SetLocalRotation(glm::normalize(ToQuat(local.getRotation())));
     }
     s->Moving += dt;
     s->Quiet = quiet ? s->Quiet + dt : 0.0f;
@@ -338,6 +351,7 @@ bool Ragdoll::Build(std::span<const RagdollPartDesc> parts) {
     p.Bone = d.Bone;
     p.Parent = d.Parent;
     const Vector3 scale = glm::max(glm::abs(d.Bone->LossyScale()), Vector3(1e-3f));
+    p.Scale = scale;
     const Vector3 half = glm::max(d.Size * scale * 0.5f, Vector3(0.01f));
     p.Half = ToBt(half);
     p.Shape = std::make_unique<btBoxShape>(p.Half);

@@ -88,7 +88,7 @@ public:
   float SleepSpin = 0.8f;
   float SettleSeconds = 0.3f;
   float MinMovingSeconds = 1.0f;
-  float MaxMovingSeconds = 4.0f;
+  float MaxMovingSeconds = 3.0f;
   // Solver passes the joints get per step (contacts keep the scene's own).
   int JointIterations = 6;
 

@@ -131,7 +131,8 @@ std::string Mesh::ValidationError() const {
     if (index >= n)
       return "triangle index " + std::to_string(index) + " is past the " + std::to_string(n) + " vertices";
   // Pending normals will be one per vertex: the positions have not changed since they were asked for.
-  if (!_normalsPending && !_normals.empty() && _normals.size() != n) return "the normals are not one per vertex";
+  if (!_normalsPending && !_normals.empty() && _normals.size() != n)
+    return "the normals are not one per vertex";
   if (!_uvs.empty() && _uvs.size() != n) return "the texture coordinates are not one per vertex";
   return {};
 }

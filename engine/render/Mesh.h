@@ -87,8 +87,10 @@ private:
   // Called before the positions or triangles change, so pending normals match the geometry they
   // were asked for.
   void SettleNormals() {
-    if (_normalsFollow) _normalsPending = true;
-    else if (_normalsPending) ComputeNormals();
+    if (_normalsFollow)
+      _normalsPending = true;
+    else if (_normalsPending)
+      ComputeNormals();
   }
 
   std::vector<Vector3> _positions;

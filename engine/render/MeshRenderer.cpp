@@ -19,13 +19,23 @@ QUIVER_TYPE(Engine::MeshRenderer, "Engine.MeshRenderer") {
 namespace Engine {
 
 namespace {
-std::vector<MeshRenderer*>& Registry() {
-  static std::vector<MeshRenderer*> renderers;
+// The enabled renderers in the order they were enabled. A renderer switched off leaves a hole,
+// closed up when the list is next read, so that switching many off (a pool's worth of arrows)
+// does not walk the list each time.
+struct RendererList {
+  std::vector<MeshRenderer*> Items;
+  size_t Holes = 0;
+};
+RendererList& Registry() {
+  static RendererList renderers;
   return renderers;
 }
 
 const bool s_reset = [] {
-  Application::RegisterResetHook([] { Registry().clear(); });
+  Application::RegisterResetHook([] {
+    Registry().Items.clear();
+    Registry().Holes = 0;
+  });
   return true;
 }();
 } // namespace
@@ -66,13 +76,35 @@ const glm::mat4& MeshRenderer::LocalToWorld() const {
   return _matrix;
 }
 
-const std::vector<MeshRenderer*>& MeshRenderer::All() { return Registry(); }
+const std::vector<MeshRenderer*>& MeshRenderer::All() {
+  RendererList& list = Registry();
+  if (list.Holes > 0) {
+    size_t kept = 0;
+    for (MeshRenderer* r : list.Items) {
+      if (!r) continue;
+      r->_registryIndex = static_cast<int>(kept);
+      list.Items[kept++] = r;
+    }
+    list.Items.resize(kept);
+    list.Holes = 0;
+  }
+  return list.Items;
+}
 
-void MeshRenderer::OnEnable() { Registry().push_back(this); }
+void MeshRenderer::OnEnable() {
+  RendererList& list = Registry();
+  _registryIndex = static_cast<int>(list.Items.size());
+  list.Items.push_back(this);
+}
 
 void MeshRenderer::OnDisable() {
-  auto& list = Registry();
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  RendererList& list = Registry();
+  const auto index = static_cast<size_t>(_registryIndex);
+  if (_registryIndex >= 0 && index < list.Items.size() && list.Items[index] == this) {
+    list.Items[index] = nullptr;
+    ++list.Holes;
+  }
+  _registryIndex = -1;
 }
 
 } // namespace Engine

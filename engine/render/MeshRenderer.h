@@ -44,6 +44,7 @@ private:
   std::shared_ptr<Material> _own;
   mutable Ref<MeshFilter> _filter;
   mutable uint64_t _matrixVersion = ~0ull;
+  int _registryIndex = -1; // place in the list of enabled renderers
   mutable glm::mat4 _matrix{1.0f};
 };
 

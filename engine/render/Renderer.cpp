@@ -131,7 +131,7 @@ void DrawShadows(CameraPass& pass, const Vector3& forward, uint32_t mask, double
   const RenderMath::Frustum box = RenderMath::Frustum::FromViewProjection(shadow.LightViewProjection);
   s.Casters.clear();
   for (const MeshRenderer* r : MeshRenderer::All()) {
-    if (!Visible(r->GetGameObject(), mask)) continue;
+    if (!r || !Visible(r->GetGameObject(), mask)) continue;
     const Material& material = r->DrawnMaterial();
     if (material.Transparent || !material.CastShadows) continue;
     const Mesh* mesh = nullptr;
@@ -162,7 +162,7 @@ void GatherMeshes(const CameraPass& pass, const Vector3& forward, uint32_t mask,
   s.Transparent.clear();
   const RenderMath::Frustum frustum = RenderMath::Frustum::FromViewProjection(pass.ViewProjection);
   for (const MeshRenderer* r : MeshRenderer::All()) {
-    if (!Visible(r->GetGameObject(), mask)) continue;
+    if (!r || !Visible(r->GetGameObject(), mask)) continue;
     const Mesh* mesh = r->DrawnMesh();
     if (!mesh || mesh->Triangles().empty()) continue;
     if (!mesh->IsValid()) {

@@ -13,6 +13,7 @@
 #include "game/combat/PlayerModel.h"
 #include "game/combat/TargetModels.h"
 #include "game/combat/events/CombatEvents.h"
+#include "game/combat/items/Arrow.h"
 #include "game/core/GameCore.h"
 #include "game/core/MessageBus.h"
 #include "game/core/ModelAuthoring.h"
@@ -85,8 +86,24 @@ constexpr float MaxWalkSpeed = 8.0f;
 // Seconds from the bot's aim at a walking soldier to the arrow's release (the key is read the next
 // frame, the bow launches at the physics step after it), added to the flight time when it leads.
 constexpr float LeadReaction = 0.05f;
+// Metres from the eye within which the bot shoots a soldier without asking whether the flight
+// is clear.
+constexpr float ArmsLength = 3.0f;
+// Metres from an ally within which a swordsman is shot first, as one closing on the player.
+constexpr float GuardRange = 6.0f;
+// A target that heavy arrows hurt this many times more than standard ones wears armour; the bot
+// shoots heavy arrows at it while it holds more than HeavyReserve of them.
+constexpr float ArmourRatio = 2.0f;
+constexpr int HeavyReserve = 2;
 // Seconds the bot takes to draw again after a hit breaks its draw: a person's reaction.
 constexpr float HitReaction = 0.25f;
+// An enemy arrow due to pass within this many metres of the eye in the next DodgeLead seconds is
+// ducked under. The duck goes a metre down in half a second, so an arrow seen at its release
+// (most bowmen stand 20-30 m off, under a second of flight) is ducked in time.
+constexpr float DodgeReach = 1.2f;
+constexpr float DodgeLead = 1.0f;
+// A duck lasts two seconds (down, hold, up): another press before then does nothing.
+constexpr float DodgeSeconds = 2.0f;
 // Seconds a finished level keeps running before the bot ends the run. Counted on the unscaled
 // clock: the end panel pauses play, and game time stands still behind it.
 constexpr double EndDelay = 3.0;
@@ -133,6 +150,9 @@ struct BotState {
   bool MouseDown = false;
   int64_t Shots = 0;
   int64_t Hits = 0;
+  int64_t Dodges = 0;
+  // Health the player lost in the level (a revive's refill is not counted back).
+  float DamageTaken = 0.0f;
   // Where the things stand that the level is lost by destroying (Level 9's tent): never shot at,
   // as a person who read the objective would not. Read from the fail conditions' markers once a
   // scene.
@@ -152,6 +172,11 @@ template <class T> T* Lookup(Engine::Ref<T>& cache) {
   T* found = Engine::FindObjectOfType<T>();
   cache = Engine::Ref<T>(found);
   return found;
+}
+
+std::vector<Engine::Vector3>& AlliesScratch() {
+  static std::vector<Engine::Vector3> allies;
+  return allies;
 }
 
 BotState& Bot() {
@@ -227,6 +252,16 @@ PickTarget(const BotState& bot, const Engine::Vector3& eye, bool hiddenToo,
   Game::Core::GameCore* core = Game::Core::GameCore::Instance();
   if (!core) return nullptr;
   const float startHeading = Engine::Quat::EulerAngles(aim.InitialRotation()).y;
+  // Where the units the player stands guard over are (allies to defend, a scout to escort).
+  std::vector<Engine::Vector3>& allies = AlliesScratch();
+  allies.clear();
+  for (const auto& entry : core->ModelRegistry()) {
+    Models::DestructibleModel* ally = entry->AsDestructible();
+    if (!ally || ally->Health() <= 0.0f || ally->Side.Value() != Models::Side::Blue || !ally->Transform() ||
+        !ally->View() || dynamic_cast<Models::PlayerModel*>(ally))
+      continue;
+    allies.push_back(ally->Transform()->Position());
+  }
   std::shared_ptr<Models::DestructibleModel> best;
   float bestScore = std::numeric_limits<float>::max();
   for (const auto& entry : core->ModelRegistry()) {
@@ -260,6 +295,11 @@ PickTarget(const BotState& bot, const Engine::Vector3& eye, bool hiddenToo,
       // on the ramp first: two at arm's length strike faster than a draw.
       const Engine::Vector3 feet = model->Transform()->Position();
       if (!ranged && glm::length(Engine::Vector2(feet.x - eye.x, feet.z - eye.z)) < CloseIn) score -= 150.0f;
+      // So does one at an ally's side: an ally falls to a few blows, and with it the level.
+      else if (!ranged && std::any_of(allies.begin(), allies.end(), [&](const Engine::Vector3& a) {
+                 return glm::distance(a, feet) < GuardRange;
+               }))
+        score -= 150.0f;
     } else if (model->Health() < model->MaxHealth &&
                !std::dynamic_pointer_cast<Models::DummyTargetModel>(model)) {
       // A practice target already hit counts once; the untouched ones come first.
@@ -274,6 +314,52 @@ PickTarget(const BotState& bot, const Engine::Vector3& eye, bool hiddenToo,
     }
   }
   return best;
+}
+
+// An enemy arrow in flight that will pass within DodgeReach of the eye in the next DodgeLead
+// seconds, followed along its arc (enemy arrows fly without drag). Arrows already struck, and
+// those flying away or wide, do not count: ducking for them would only spoil the aim.
+bool IncomingArrow(const Engine::Vector3& eye, const std::shared_ptr<Models::PlayerModel>& player) {
+  Game::Core::GameCore* core = Game::Core::GameCore::Instance();
+  if (!core) return false;
+  const Engine::Vector3 gravity = Engine::Physics::Gravity();
+  for (const auto& entry : core->ModelRegistry()) {
+    const Models::ArrowModel* arrow = entry->AsArrow();
+    if (!arrow || !arrow->IsInUse() || arrow->IsHit() || !arrow->Transform() || arrow->Owner == player)
+      continue;
+    const Engine::Vector3 at = arrow->Transform()->Position();
+    const Engine::Vector3 velocity = arrow->LastVelocity();
+    if (glm::dot(eye - at, velocity) <= 0.0f) continue;
+    for (float t = 0.0f; t <= DodgeLead; t += 0.02f) {
+      const Engine::Vector3 p = at + velocity * t + gravity * (0.5f * t * t);
+      if (glm::distance(p, eye) < DodgeReach) return true;
+    }
+  }
+  return false;
+}
+
+// The damage an arrow kind does over all of a target's hit zones.
+float ZoneDamage(const Models::DestructibleModel& model, PoolableType kind) {
+  float total = 0.0f;
+  for (const auto* element :
+       model.View()->GetGameObject()->GetComponentsInChildren<ViewHelpers::DestructibleElement>())
+    if (const ViewHelpers::DamageMaskItem* entry = element->FindEntry(kind))
+      total += static_cast<float>(std::max(0, entry->Damage));
+  return total;
+}
+
+// The arrow kind for a target: the one that hurts it at all, and against armour (which heavy
+// arrows hurt several times over) a heavy one while the quiver keeps a few for what only they can
+// break, as a person picks the heavy arrow for a knight in plate.
+PoolableType ChooseKind(const Models::DestructibleModel& target, const Models::PlayerModel& player) {
+  const PoolableType needed = KindFor(target);
+  if (needed != PoolableType::StandartArrow || !target.View()) return needed;
+  const float standard = ZoneDamage(target, PoolableType::StandartArrow);
+  const float heavy = ZoneDamage(target, PoolableType::HeavyArrow);
+  const auto held = player.FindArrow(PoolableTypeName(PoolableType::HeavyArrow));
+  if (heavy >= ArmourRatio * standard && held && held->Amount.Value() > HeavyReserve)
+    return PoolableType::HeavyArrow;
+  return needed;
 }
 
 void Subscribe(BotState& bot) {
@@ -297,6 +383,8 @@ void Press(BotState& bot, Engine::KeyCode key) {
 void PublishCounters(const BotState& bot, const Game::Scenario::Scenario* scenario) {
   Engine::RunStats::Set("shots", bot.Shots);
   Engine::RunStats::Set("hits", bot.Hits);
+  Engine::RunStats::Set("dodges", bot.Dodges);
+  Engine::RunStats::Set("damage_taken", static_cast<int64_t>(std::lround(bot.DamageTaken)));
   int stars = 0;
   if (scenario && scenario->ScenarioState == Game::Scenario::ScenarioState::Successful) {
     const int level = Game::Scenario::ScenarioHooks::CurrentLevelIndex();
@@ -336,11 +424,13 @@ void Correct(BotState& bot, const std::shared_ptr<Models::PlayerModel>& player) 
   Game::Core::GameCore* core = Game::Core::GameCore::Instance();
   if (!bot.Tracking || !core) return;
   if (!bot.Tracked) {
-    // The one just shot is the player's arrow nearest the bow, a few metres out at most.
+    // The one just shot is the player's arrow in flight nearest the bow, a few metres out at most
+    // (one that struck a soldier at arm's length lies nearer, and would teach the aim nonsense).
     float nearest = 4.0f;
     for (const auto& entry : core->ModelRegistry()) {
       Models::ArrowModel* arrow = entry->AsArrow();
-      if (!arrow || !arrow->IsInUse() || arrow->Owner != player || !arrow->Transform()) continue;
+      if (!arrow || !arrow->IsInUse() || arrow->IsHit() || arrow->Owner != player || !arrow->Transform())
+        continue;
       const float d = glm::distance(arrow->Transform()->Position(), bot.TrackFrom);
       if (d < nearest) {
         nearest = d;
@@ -426,7 +516,10 @@ void Play(BotState& bot) {
   // A hit on the player breaks the draw (the view does not move): a person lifts the finger and
   // draws again after a moment's reaction, well inside a swordsman's 1.25 s between blows, so
   // one soldier at arm's length never keeps the player from shooting.
-  if (player->Health() < bot.LastHealth) bot.Wait = std::max(bot.Wait, HitReaction);
+  if (player->Health() < bot.LastHealth) {
+    bot.Wait = std::max(bot.Wait, HitReaction);
+    bot.DamageTaken += bot.LastHealth - player->Health();
+  }
   bot.LastHealth = player->Health();
 
   Correct(bot, player);
@@ -452,21 +545,14 @@ void Play(BotState& bot) {
     return;
   }
   if (Tutorial(bot)) return;
-  // Duck under an enemy arrow that is close and coming this way.
-  if (aim->DodgeEnabled() && bot.DodgeWait <= 0.0f)
-    if (Game::Core::GameCore* core = Game::Core::GameCore::Instance())
-      for (const auto& entry : core->ModelRegistry()) {
-        const Models::ArrowModel* arrow = entry->AsArrow();
-        if (!arrow || !arrow->IsInUse() || !arrow->Transform() || arrow->Owner == player) continue;
-        // A struck arrow counts where it struck, not where a falling body carries it afterwards.
-        const Engine::Vector3 at = arrow->IsHit() ? arrow->StrikePosition() : arrow->Transform()->Position();
-        const Engine::Vector3 to = eye - at;
-        if (glm::length(to) < 12.0f && glm::dot(to, arrow->LastVelocity()) > 0.0f) {
-          Press(bot, Engine::KeyCode::C);
-          bot.DodgeWait = 1.0f;
-          return;
-        }
-      }
+  // Duck under an enemy arrow that will pass close to the head, as a person ducks on seeing the
+  // bowman let go.
+  if (aim->DodgeEnabled() && bot.DodgeWait <= 0.0f && IncomingArrow(eye, player)) {
+    Press(bot, Engine::KeyCode::C);
+    bot.DodgeWait = DodgeSeconds;
+    ++bot.Dodges;
+    return;
+  }
 
   const double now = Engine::Time::GameTime();
   if (bot.Wait > 0.0f && !Alive(bot.Target)) return;
@@ -480,7 +566,7 @@ void Play(BotState& bot) {
     if (bot.Target != current) bot.AimOffset = Engine::Vector3(0.0f);
     if (!bot.Target) return;
   }
-  const PoolableType kind = KindFor(*bot.Target);
+  const PoolableType kind = ChooseKind(*bot.Target, *player);
   const auto arrow = player->CurrentArrow.Value();
   if (arrow && arrow->PoolableType != kind && bot.SwitchWait <= 0.0f &&
       player->FindArrow(PoolableTypeName(kind))) {
@@ -494,6 +580,10 @@ void Play(BotState& bot) {
     return;
   }
 
+  // At arm's length nothing stands between the bow and the soldier but the flight's first
+  // metre, which the flight check cannot judge: a person shoots at the chest.
+  const bool armsLength = glm::distance(eye, AimPoint(*bot.Target)) < ArmsLength;
+  if (armsLength) bot.AimOffset = Engine::Vector3(0.0f);
   Engine::Vector3 point = AimPoint(*bot.Target) + bot.AimOffset;
   if (bot.Mode == Autoplay::Mode::Heads && dynamic_cast<Views::HumanView*>(bot.Target->View()) &&
       glm::distance(eye, point) > Game::Aim::Bow::FollowDistance + 2.0f)
@@ -542,7 +632,7 @@ void Play(BotState& bot) {
       // part of the target, or at another target for a while. A target chosen again with no clear
       // shot (nothing else is left) gets the arrow anyway.
       const Views::ViewBase* own = player->View();
-      if (!IsBlocked(bot, bot.Target) &&
+      if (!armsLength && !IsBlocked(bot, bot.Target) &&
           FollowFlight(from, point, launch, elevation, *bot.Target, own) == Flight::Blocked) {
         if (!FindClearOffset(bot, from, lead, launch, own)) {
           MarkBlocked(bot, bot.Target);

@@ -121,38 +121,67 @@ Shot SearchShot(const Engine::Vector3& from, const Engine::Vector3& to, const La
   const Engine::Vector3 along = flat / distance;
   const float dt = Engine::Time::FixedDeltaTime() > 0.0f ? Engine::Time::FixedDeltaTime() : 0.02f;
   const Engine::Vector3 gravity = Engine::Physics::Gravity();
-  // Height error of one elevation where its path crosses the target's distance, and when.
-  const auto errorAt = [&](float elevation, float& seconds) {
-    const float r = elevation * Engine::Mathf::Deg2Rad;
-    const Engine::Vector3 direction = along * std::cos(r) + Engine::Vector3(0.0f, std::sin(r), 0.0f);
-    Engine::Vector3 v =
-        Game::Aim::TrajectoryVisualizer::InitialVelocity(launch.Speed, direction, launch.Drag, dt);
-    Engine::Vector3 p = from;
-    for (int i = 0; i < 600; ++i) {
-      const Engine::Vector3 next = p + v * dt;
-      if (glm::dot(next - from, along) >= distance) {
-        const float t = (distance - glm::dot(p - from, along)) / std::max(1e-4f, glm::dot(next - p, along));
-        seconds = (static_cast<float>(i) + t) * dt;
-        return std::fabs(p.y + (next.y - p.y) * t - to.y);
-      }
-      p = next;
-      v = Game::Aim::TrajectoryVisualizer::Step(v, gravity, launch.Drag, dt);
+  // Height error of each elevation where its path crosses the target's distance, and when. The
+  // flights of a few elevations are stepped side by side: each one's arithmetic is what it was when
+  // they were followed one after the other (so are the answers), and the processor gets on with
+  // the flights' independent steps together instead of waiting on one flight's square root and
+  // division at a time.
+  constexpr int Lanes = 8;
+  const auto errorsAt = [&](const float* elevations, int count, float* errors, float* seconds) {
+    Engine::Vector3 v[Lanes], p[Lanes];
+    bool open[Lanes];
+    for (int k = 0; k < count; ++k) {
+      const float r = elevations[k] * Engine::Mathf::Deg2Rad;
+      const Engine::Vector3 direction = along * std::cos(r) + Engine::Vector3(0.0f, std::sin(r), 0.0f);
+      v[k] = Game::Aim::TrajectoryVisualizer::InitialVelocity(launch.Speed, direction, launch.Drag, dt);
+      p[k] = from;
+      open[k] = true;
+      errors[k] = std::numeric_limits<float>::max();
+      seconds[k] = 0.0f;
     }
-    return std::numeric_limits<float>::max();
+    int flying = count;
+    for (int i = 0; i < 600 && flying > 0; ++i)
+      for (int k = 0; k < count; ++k) {
+        if (!open[k]) continue;
+        const Engine::Vector3 next = p[k] + v[k] * dt;
+        if (glm::dot(next - from, along) >= distance) {
+          const float t =
+              (distance - glm::dot(p[k] - from, along)) / std::max(1e-4f, glm::dot(next - p[k], along));
+          seconds[k] = (static_cast<float>(i) + t) * dt;
+          errors[k] = std::fabs(p[k].y + (next.y - p[k].y) * t - to.y);
+          open[k] = false;
+          --flying;
+          continue;
+        }
+        p[k] = next;
+        v[k] = Game::Aim::TrajectoryVisualizer::Step(v[k], gravity, launch.Drag, dt);
+      }
   };
-  // A coarse sweep by whole degrees, then tenths around the best of it.
+  // A coarse sweep by whole degrees, then twentieths around the best of it; the first of equal
+  // errors wins.
   Shot best;
   float bestError = std::numeric_limits<float>::max();
-  const auto consider = [&](float elevation) {
-    float seconds = 0.0f;
-    if (const float error = errorAt(elevation, seconds); error < bestError) {
-      bestError = error;
-      best = {elevation, seconds};
+  const auto sweep = [&](float first, float last, float step) {
+    float elevations[Lanes], errors[Lanes], seconds[Lanes];
+    int count = 0;
+    const auto consider = [&] {
+      errorsAt(elevations, count, errors, seconds);
+      for (int k = 0; k < count; ++k)
+        if (errors[k] < bestError) {
+          bestError = errors[k];
+          best = {elevations[k], seconds[k]};
+        }
+      count = 0;
+    };
+    for (float elevation = first; elevation <= last; elevation += step) {
+      elevations[count++] = elevation;
+      if (count == Lanes) consider();
     }
+    if (count > 0) consider();
   };
-  for (float elevation = -45.0f; elevation <= 45.0f; elevation += 1.0f) consider(elevation);
+  sweep(-45.0f, 45.0f, 1.0f);
   const float coarse = best.Elevation;
-  for (float elevation = coarse - 1.0f; elevation <= coarse + 1.0f; elevation += 0.05f) consider(elevation);
+  sweep(coarse - 1.0f, coarse + 1.0f, 0.05f);
   return best;
 }
 

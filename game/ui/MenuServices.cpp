@@ -5,6 +5,7 @@
 #include "game/services/ScreenManager.h"
 
 #include "engine/assets/Reflect.h"
+#include "engine/device/Screen.h"
 #include "engine/ui/RectTransform.h"
 
 namespace UI {
@@ -19,6 +20,18 @@ void MenuServices::Awake() {
         Utils::Localization::LocalizationManager::StartLanguage(config->ApplicationLanguage));
     if (auto* screen = Utils::ScreenManager::Instance()) screen->SetQuality(config->Quality);
   }
+  FitContainers();
+}
+
+void MenuServices::Update() {
+  if (Engine::Screen::SafeArea() != _fittedSafeArea) {
+    if (auto* screen = Utils::ScreenManager::Instance()) screen->CalculateSafeAreaAnchors();
+    FitContainers();
+  }
+}
+
+void MenuServices::FitContainers() {
+  _fittedSafeArea = Engine::Screen::SafeArea();
   if (auto* screen = Utils::ScreenManager::Instance())
     for (auto& container : SafeAreaContainers)
       if (Engine::RectTransform* rect = container.Get()) screen->FitToSafeArea(*rect);

@@ -9,7 +9,7 @@ set -uo pipefail
 # step of 0.02 s) by which the loss must have come: about one and a half times the loss at seed 1,
 # so a level that stops threatening fails its check quickly. tests/CMakeLists.txt reads this line
 # and adds one check per level (Campaign.idle-loses-LevelN).
-idle_losses="Level3=9500 Level4=1800 Level5=2200 Level6=2800 Level7=1300 Level8=1800 Level9=1450 Level10=1750 Level11=1900 Level12=8500"
+idle_losses="Level3=9500 Level4=1800 Level5=2200 Level6=1700 Level7=1300 Level8=1800 Level9=1450 Level10=1750 Level11=1900 Level12=8500"
 # The levels nothing can lose, and why:
 #   Level1  the tutorial: nothing in it hurts the player (the trainer's arrows are training arrows,
 #           which no zone of the player takes damage from), so its fail condition, the player's death,
@@ -54,14 +54,16 @@ win-Level*)
   # The frame cap of each level, three times or more what the bot needs at seed 1 (0.02 s a frame).
   # Level 1: the trainer keeps shooting at the dodge dummy once the targets are broken.
   # Level 7: the escorted scout walks on after a halt and arrives once it rests by its checkpoint.
+  # Level 8: the gate's garrison sallies out once the gate falls.
   # Level 9: the bot blows a barrel beside a soldier, then fights the camp's guard out of its gap.
-  # Level 10: two soldiers at one distance either side of the view; the bot keeps to one of them.
-  # Level 11: the wave after the door ends when the door's one soldier falls.
+  # Level 10: two soldiers at one distance either side of the view; the bot keeps to one of them;
+  #           the wall's garrison comes after the bursts.
+  # Level 11: the wave after the door ends when the door's one soldier falls; a last wave follows.
   # Level 12: soldiers back from the pool walk out of their doors; the bot aims past door frames.
   case "$level" in
   Level1) cap=5000 ;; Level2) cap=2000 ;; Level3) cap=13000 ;; Level4) cap=9500 ;;
-  Level5) cap=10000 ;; Level6) cap=6500 ;; Level7) cap=4000 ;; Level8) cap=4000 ;;
-  Level9) cap=6000 ;; Level10) cap=4500 ;; Level11) cap=4000 ;; Level12) cap=23000 ;;
+  Level5) cap=10000 ;; Level6) cap=6500 ;; Level7) cap=4200 ;; Level8) cap=6500 ;;
+  Level9) cap=6000 ;; Level10) cap=12500 ;; Level11) cap=12000 ;; Level12) cap=23000 ;;
   *) fail "no frame cap for $level" ;;
   esac
   summary won --scene "$level" --autoplay --frames "$cap"

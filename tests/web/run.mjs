@@ -195,21 +195,25 @@ await test('the canvas follows a rotation: portrait shows the turn card, landsca
   const wide = await now();
   check(card(wide) && !card(wide).shown, 'the turn card shows in landscape');
   await page.setViewport({ ...PHONE.viewport, width: 390, height: 844, isLandscape: false });
+  // The card, with its note laid out and drawn (the frame after the resize may be midway).
+  const noted = (dump) => {
+    const note = widget(dump, 'Turn Your Phone/Card/Text');
+    return card(dump) && card(dump).shown && note && note.visible && note.text.length > 10;
+  };
   let tall;
-  const until = Date.now() + 20000;
+  const until = Date.now() + 30000;
   do {
     await pause(300);
     tall = await now();
-  } while (!(card(tall) && card(tall).shown) && Date.now() < until);
+  } while (!noted(tall) && Date.now() < until);
   await page.screenshot({ path: path.join(shots, 'rotated-portrait.png') });
   check(tall.screen[1] > tall.screen[0], 'the game did not follow the rotation: screen ' + tall.screen.join('x'));
-  const note = widget(tall, 'Turn Your Phone/Card/Text');
-  check(card(tall).shown && note && note.visible && note.text.length > 10, 'no turn card in portrait');
+  check(noted(tall), 'no turn card in portrait: ' + JSON.stringify(widget(tall, 'Turn Your Phone/Card/Text')).slice(0, 300));
   const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   check(canvas[1] > canvas[0], 'the canvas stayed wide: ' + canvas.join('x'));
   await page.setViewport(PHONE.viewport);
   let back;
-  const until2 = Date.now() + 20000;
+  const until2 = Date.now() + 30000;
   do {
     await pause(300);
     back = await now();

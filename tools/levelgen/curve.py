@@ -72,6 +72,10 @@ def level_data(scene):
     placed = collections.Counter()
     waves = []
     allies = 0
+    # Soldiers the level brings in all: those placed and every wave's (a burst wave counted once,
+    # since it comes again with each burst of the archers).
+    total = 0
+    repeats = False
     for obj in doc["objects"]:
         for c in components(obj):
             t = c["type"]
@@ -82,12 +86,21 @@ def level_data(scene):
                 allies += 1
             elif t == "Game.Scenario.FlowElements.WaveScenarioFlowElement":
                 waves.append(f"{c['WaveSpawnAmount']} in {c['WaveDuration']:g} s ({'/'.join(c['_types'])})")
+                total += c["WaveSpawnAmount"]
             elif t == "Game.Scenario.FlowElements.EventTriggeredWaveScenarioFlowElement":
-                waves.append(f"{c['WaveSpawnAmount']} per archer burst ({'/'.join(c['_types'])})")
+                if c.get("_doorSpawn"):
+                    # Ends when the door's soldier falls: one wave.
+                    waves.append(f"{c['WaveSpawnAmount']} after the door ({'/'.join(c['_types'])})")
+                else:
+                    waves.append(f"{c['WaveSpawnAmount']} per archer burst ({'/'.join(c['_types'])})")
+                    repeats = True
+                total += c["WaveSpawnAmount"]
             elif t == "Game.Scenario.FlowElements.DoorSpawnFlowElement":
                 kinds = sorted({k for d in c["_doorInfos"] for k in d["Types"]})
                 waves.append(f"{c['_waveSpawnAmount']} from {len(c['_doorInfos'])} door(s) ({'/'.join(kinds)})")
-    return placed, waves, allies
+                total += c["_waveSpawnAmount"]
+    total += sum(placed.values())
+    return placed, waves, allies, f"{total}{'+' if repeats else ''}"
 
 
 def describe_enemies(placed):
@@ -119,12 +132,13 @@ def main():
         for future in concurrent.futures.as_completed(futures):
             results[futures[future]] = future.result()
 
-    rows = ["| Level | enemies placed | waves | archers | bot wins | arrows (min-max) | bot time s (median) | "
-            "idle player | bot score (min) | stars (min) |",
-            "|---|---|---|---|---|---|---|---|---|---|"]
+    rows = ["| Level | enemies placed | waves | enemies in all | archers | bot wins | arrows (min-max) | "
+            "bot time s (median) | bot dodges (median) | damage taken (max) | idle player | bot score (min) | "
+            "stars (min) |",
+            "|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     lost = []
     for scene in levels:
-        placed, waves, allies = level_data(scene)
+        placed, waves, allies, total = level_data(scene)
         runs = [results[(scene, s, True)] for s in seeds]
         wins = [r for r in runs if r.get("scenario") == "Successful"]
         for s, r in zip(seeds, runs):
@@ -134,6 +148,8 @@ def main():
         times = [float(r.get("game_seconds", 0)) for r in wins] or [0]
         scores = [float(r.get("score", 0)) for r in wins] or [0]
         stars = [int(r.get("stars", 0)) for r in wins] or [0]
+        dodges = [int(r.get("dodges", 0)) for r in wins] or [0]
+        damage = [float(r.get("damage_taken", 0)) for r in wins] or [0]
         idle = results[(scene, 1, False)]
         if idle.get("scenario") == "Failed":
             idle_text = f"lost at {float(idle['game_seconds']):.0f} s"
@@ -145,9 +161,10 @@ def main():
         wave_archers = any(a in w for w in waves for a in ARCHERS)
         n = scene[len("Level"):]
         extra = f"; {allies} to protect" if allies else ""
-        rows.append(f"| {n} | {describe_enemies(placed)}{extra} | {'; '.join(waves) or 'none'} | "
+        rows.append(f"| {n} | {describe_enemies(placed)}{extra} | {'; '.join(waves) or 'none'} | {total} | "
                     f"{archers}{'+' if wave_archers else ''} | {len(wins)}/{len(seeds)} | {min(shots)}-{max(shots)} | "
-                    f"{statistics.median(times):.0f} | {idle_text} | {min(scores):g} | {min(stars)} |")
+                    f"{statistics.median(times):.0f} | {statistics.median(dodges):g} | "
+                    f"{max(damage):g} | {idle_text} | {min(scores):g} | {min(stars)} |")
     table = "\n".join(rows)
     if args.write:
         text = open(DOC).read()

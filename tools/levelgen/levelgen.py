@@ -74,6 +74,11 @@ def step(oid, kind, **fields):
     return {"name": oid, "id": oid, "components": [comp("Game.Scenario.FlowElements." + kind, **fields)]}
 
 
+# The aim controller of a level whose soldiers shoot at the player starts with the dodge key and
+# button on (the tutorial turns them on with its dodge lesson instead).
+DODGE = {"_useDodge": True}
+
+
 def cond(oid, kind, **fields):
     return {"name": oid, "id": oid, "components": [comp("Game.Scenario.StateElements." + kind, **fields)]}
 
@@ -110,7 +115,12 @@ def base_scene(look):
 
 
 DEFAULT_LOOK = {"_horizontalLimitLeft": 60, "_horizontalLimitRight": 60, "_verticalLimitUp": 20,
-                "_verticalLimitDown": 40}
+                "_verticalLimitDown": 40,
+                # A hurt stops the draw for this long. A swordsman at arm's length strikes every
+                # 1.25 s and a full draw takes 0.75 s: with the default half second the draw
+                # would end with the next blow, and one swordsman on the terrace would keep anyone
+                # from ever shooting again. 0.3 s leaves a fifth of a second to let go.
+                "_hurtRecoveryDuration": 0.3}
 
 
 def level(index, props, markers, steps, fails, successes=(), look=None, pools=(), extra=None, subs=()):
@@ -481,12 +491,12 @@ def levels():
     out[4] = level(4, walls() + ramp(), [point("w_west", [-10, 0, 30]), point("w_mid", [0, 0, 34]),
                                 point("w_east", [10, 0, 30])], [
         step("wave1", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_DefeatWave",
-             _spawnPoints=[ref("w_west"), ref("w_east")], _spawnStyle="Iterative", WaveDuration=16,
-             WaveSpawnAmount=4, _types=["Paladin"]),
+             _spawnPoints=[ref("w_west"), ref("w_east")], _spawnStyle="Iterative", WaveDuration=12,
+             WaveSpawnAmount=3, _types=["Paladin"]),
         step("pause1", "WaitFlowElement", _waitDuration=14),
         step("wave2", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_DefeatWave",
-             _spawnPoints=[ref("w_west"), ref("w_mid"), ref("w_east")], _spawnStyle="Random", WaveDuration=30,
-             WaveSpawnAmount=5, _types=["Paladin", "PaladinSimplified"]),
+             _spawnPoints=[ref("w_west"), ref("w_mid"), ref("w_east")], _spawnStyle="Random", WaveDuration=24,
+             WaveSpawnAmount=4, _types=["Paladin", "PaladinSimplified"]),
         step("end4", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
     ], [copy.deepcopy(death)], pools=[("Paladin", 4), ("PaladinSimplified", 3)], extra=climbable)
 
@@ -495,8 +505,8 @@ def levels():
     out[5] = level(5, walls() + ramp() + [door("door_l", [-8, 0, 30]), door("door_r", [8, 0, 30]),
                                           patrol_route("route5", [[6, 0, 24], [-6, 0, 24], [0, 0, 20]])], [], [
         step("doors", "DoorSpawnFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_HoldGate",
-             _intervalDuration=4, _waveSpawnAmount=6,
-             _doorInfos=[{"Door": ref("door_l"), "Types": ["Paladin"]},
+             _intervalDuration=4, _waveSpawnAmount=8,
+             _doorInfos=[{"Door": ref("door_l"), "Types": ["Paladin", "PaladinSimplified"]},
                          {"Door": ref("door_r"), "Types": ["Paladin", "Patrol"]}]),
         step("end5", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
     ], [copy.deepcopy(death)], pools=[("Paladin", 4)], extra=climbable)
@@ -507,16 +517,17 @@ def levels():
         marker("ally1", "Ally 1", "InfantrySelcuqs", "Blue", [-3, 0, 10], 0),
         marker("ally2", "Ally 2", "InfantrySelcuqs", "Blue", [3, 0, 10], 0),
         point("d_west", [-12, 0, 32]), point("d_east", [12, 0, 32]),
-        red("Ranger", "bank6", [-7, 0, 33]),
+        red("Ranger", "bank6", [-7, 0, 33]), red("Ranger", "bank6b", [7, 0, 33]),
     ], [
         step("heal6", "SetRewardedHealFlowElement", Atomic=True, EnableAds=True, KillMeleeUnitsInRange=True,
              KillRange=6),
         step("defend", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_Defend",
-             _spawnPoints=[ref("d_west"), ref("d_east")], _spawnStyle="Iterative", WaveDuration=34,
-             WaveSpawnAmount=7, _types=["Paladin", "Patrol"]),
+             _spawnPoints=[ref("d_west"), ref("d_east")], _spawnStyle="Iterative", WaveDuration=36,
+             WaveSpawnAmount=8, _types=["Paladin", "PaladinSimplified"]),
         step("end6", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
     ], [copy.deepcopy(death), cond("fail_defend", "DefendUnitsFailElement",
-                                   _authorings=[ref("ally1"), ref("ally2")])])
+                                   _authorings=[ref("ally1"), ref("ally2")])],
+        pools=[("Paladin", 3), ("PaladinSimplified", 3)], look=DODGE)
 
     # 7: escort a unit to a checkpoint past guards and patrols.
     out[7] = level(7, walls() + [marker_canvas([defend_marker("def_scout", "scout"),
@@ -536,14 +547,20 @@ def levels():
     # The defenders sally out up the ramp; the gate stands beyond its foot.
     out[8] = level(8, walls() + ramp(), [
         marker("gate", "Gate", "DestructableGate", "Red", [0, 0, 28]),
-        red("Ranger", "archer8", [-10, 0, 30]),
+        red("Ranger", "archer8", [-10, 0, 30]), red("Ranger", "archer8b", [12, 0, 33]),
         red("PaladinArmored", "armored8", [10, 0, 30]),
         red("Paladin", "inf8", [7, 0, 34]),
+        point("g_west", [-10, 0, 31]), point("g_east", [10, 0, 31]),
     ], [
         step("gate_hit", "HitTargetFlowElement", ObjectiveDescriptionKey="Game_Objective_Gate",
              _hitTargets=[{"Authorings": [ref("gate")], "Kill": True, "Key": "Game_Objective_GateName"}]),
+        # The garrison behind the gate comes out once it falls: swordsmen, an armoured one among them.
+        step("sally8", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_DefeatWave",
+             _spawnPoints=[ref("g_west"), ref("g_east")], _spawnStyle="Iterative", WaveDuration=16,
+             WaveSpawnAmount=5, _types=["Paladin", "PaladinArmored", "PaladinSimplified"]),
         step("end8", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
-    ], [copy.deepcopy(death)], extra=climbable)
+    ], [copy.deepcopy(death)], pools=[("Paladin", 2), ("PaladinArmored", 2), ("PaladinSimplified", 2)], look=DODGE,
+        extra=climbable)
 
     # 9: a barrel chain - blowing the barrels ends the fight; losing the last soldier to them is fine.
     # The camp charges up the ramp past the barrels; the tent stands out of their blast (4.5), so
@@ -563,29 +580,36 @@ def levels():
         step("barrels", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_BarrelChain",
              _required=[ref("barrel1"), ref("barrel2"), ref("barrel3")], _exceptions=[ref("camp2"), ref("camp3")]),
         step("guard9", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_DefeatWave",
-             _spawnPoints=[ref("c_gate"), ref("c_west")], _spawnStyle="Iterative", WaveDuration=30,
-             WaveSpawnAmount=4, _types=["Paladin", "Ranger"]),
+             _spawnPoints=[ref("c_gate"), ref("c_west")], _spawnStyle="Iterative", WaveDuration=24,
+             WaveSpawnAmount=3, _types=["Paladin", "Ranger"]),
         step("end9", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
     ], [copy.deepcopy(death), cond("fail_tent", "DestructionFailElement", _authoring=ref("tent"))],
-        pools=[("Paladin", 3), ("Ranger", 2)], extra=climbable)
+        pools=[("Paladin", 3), ("Ranger", 2)], look=DODGE, extra=climbable)
 
     # 10: burst archers on the walls with event-driven waves between their bursts.
     top = rampart_top()
     out[10] = level(10, walls() + ramp() + rampart(top), [
         red("RangerWatchman", "watch1", [-5, top, 36]), red("RangerPatrolWatchman", "watch2", [5, top, 36]),
+        red("RangerWatchman", "watch3", [0, top, 36]),
         point("e_west", [-10, 0, 30]), point("e_east", [10, 0, 30]),
     ], [
         step("burst_wave", "EventTriggeredWaveScenarioFlowElement", Atomic=True,
              ObjectiveDescriptionKey="Game_Objective_DefeatWave", _spawnPoints=[ref("e_west"), ref("e_east")],
-             _spawnStyle="Iterative", WaveDuration=6, WaveSpawnAmount=3, _types=["Paladin"],
+             _spawnStyle="Iterative", WaveDuration=6, WaveSpawnAmount=4, _types=["Paladin", "PaladinSimplified"],
              _completeAuthoring=ref("watch1")),
+        step("clear10", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
+        step("garrison10", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_DefeatWave",
+             _spawnPoints=[ref("e_west"), ref("e_east")], _spawnStyle="Iterative", WaveDuration=22,
+             WaveSpawnAmount=10, _types=["Paladin", "PaladinArmored", "Assassin"]),
         step("end10", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
-    ], [copy.deepcopy(death)], pools=[("Paladin", 3)], extra=climbable)
+    ], [copy.deepcopy(death)], pools=[("Paladin", 3), ("PaladinSimplified", 2), ("PaladinArmored", 2), ("Assassin", 2)],
+        look=DODGE, extra=climbable)
 
     # 11: a map step between two fights.
     # The camp's swordsman and the soldiers from the door climb the ramp; the archer patrols.
     out[11] = level(11, walls() + ramp() + [door("door_m", [0, 0, 32])], [
         red("RangerPatrol", "rp1", [-8, 0, 28]), red("Paladin", "p11", [6, 0, 26]),
+        red("GuardSelcuqs", "g11", [3, 0, 30]), red("Ranger", "r11", [10, 0, 33]),
         point("m_west", [-10, 0, 30]), point("m_east", [10, 0, 30]),
     ], [
         step("first11", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
@@ -595,14 +619,22 @@ def levels():
         step("controller11", "ChangeControllerStateFlowElement", Atomic=True, ControllerState=True),
         # One unit from the door: the wave after it ends when that unit falls, and any fall of a
         # door unit advances the flow, so a second door unit would have to die before the wave began.
+        # The link holds the pooled body for the whole level, so the door's kind (an assassin, who
+        # waits by the door until shot) is one no later wave brings: a wave soldier in the same
+        # body would advance the flow again when he fell, past the last wave before it had spawned.
         step("door11", "DoorSpawnFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_HoldGate",
-             _intervalDuration=2.5, _waveSpawnAmount=1, _doorInfos=[{"Door": ref("door_m"), "Types": ["Paladin"]}]),
+             _intervalDuration=2.5, _waveSpawnAmount=1, _doorInfos=[{"Door": ref("door_m"), "Types": ["Assassin"]}]),
         step("wave11", "EventTriggeredWaveScenarioFlowElement", Atomic=True,
              ObjectiveDescriptionKey="Game_Objective_DefeatWave", _spawnPoints=[ref("m_west"), ref("m_east")],
-             _spawnStyle="Random", WaveDuration=4, WaveSpawnAmount=2, _types=["Paladin"],
+             _spawnStyle="Random", WaveDuration=4, WaveSpawnAmount=3, _types=["Paladin", "PaladinSimplified"],
              _doorSpawn=ref("door11")),
+        step("clear11", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
+        step("last11", "WaveScenarioFlowElement", Atomic=True, ObjectiveDescriptionKey="Game_Objective_DefeatWave",
+             _spawnPoints=[ref("m_west"), ref("m_east")], _spawnStyle="Iterative", WaveDuration=30,
+             WaveSpawnAmount=9, _types=["Paladin", "PaladinArmored", "Ranger"]),
         step("end11", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave"),
-    ], [copy.deepcopy(death)], extra=climbable)
+    ], [copy.deepcopy(death)], pools=[("Paladin", 3), ("PaladinSimplified", 2), ("PaladinArmored", 1), ("Ranger", 2)],
+        look=DODGE, extra=climbable)
 
     # 12: the final battle with every enemy kind.
     kinds = ["Paladin", "PaladinArmored", "PaladinSimplified", "Patrol", "GuardSelcuqs", "Assassin", "Ranger",
@@ -628,14 +660,42 @@ def levels():
                          {"Door": ref("door_f2"), "Types": ["Patrol", "Assassin"]}]),
         step("end12", "ScenarioEndCheckFlowElement", ObjectiveDescriptionKey="Game_Objective_DefeatWave",
              _required=[ref("boss")]),
-    ], [copy.deepcopy(death)], pools=[(k, 3) for k in kinds[:-1]])
+    ], [copy.deepcopy(death)], pools=[(k, 3) for k in kinds[:-1]], look=DODGE)
     return out
+
+
+def check_waves(n, scene):
+    """A wave mistake that loads and runs but spoils a level, refused when the scenes are written:
+    a wave that ends when a door's soldier falls keeps that link on the pooled body for the whole
+    level, so a later wave of the same kind (which may get the same body) would end a later step
+    when its soldier fell."""
+    steps = {}
+    for obj in scene["objects"]:
+        if obj.get("name") == "Steps":
+            for st in obj["children"]:
+                steps[st["id"]] = st["components"][0]
+    kinds = {}
+    for oid, c in steps.items():
+        if c["type"].endswith("WaveScenarioFlowElement"):
+            kinds[oid] = set(c["_types"])
+        elif c["type"].endswith("DoorSpawnFlowElement"):
+            kinds[oid] = {k for d in c["_doorInfos"] for k in d["Types"]}
+    for oid, c in steps.items():
+        door = c.get("_doorSpawn")
+        if not door:
+            continue
+        shared = {o: kinds[o] & kinds[door["ref"]] for o in kinds if o != door["ref"]}
+        for other, both in shared.items():
+            if both:
+                raise SystemExit(f"Level{n}: step {other} spawns {'/'.join(sorted(both))}, the kind of the door "
+                                 f"step {door['ref']} whose soldier's fall ends step {oid}")
 
 
 def main():
     check = "--check" in sys.argv
     stale = []
     for n, scene in sorted(levels().items()):
+        check_waves(n, scene)
         path = os.path.join(ROOT, "assets", "scenes", f"Level{n}.json")
         text = json.dumps(scene, indent=1, ensure_ascii=False) + "\n"
         old = open(path).read() if os.path.exists(path) else None

@@ -2,11 +2,14 @@
 #include "UiTestSupport.h"
 
 #include "game/services/ScreenManager.h"
+#include "game/ui/MenuServices.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Instantiate.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
 #include "engine/render/RenderQuality.h"
+#include "engine/ui/RectTransform.h"
 
 #include <cmath>
 
@@ -93,6 +96,27 @@ TEST_F(ScreenManagerTest, SafeAreaAnchorsAreFractionsOfTheScreen) {
   EXPECT_NEAR(screen->SafeAreaAnchorMax.x, 0.975f, 1e-6);
   EXPECT_NEAR(screen->SafeAreaAnchorMax.y, 1.0f, 1e-6);
   EXPECT_TRUE(Engine::Device::NeverSleep());
+}
+
+// A phone turned round while the menu shows: the menu's safe-area containers follow the new safe
+// area at the next frame, not only when the scene starts.
+TEST_F(ScreenManagerTest, TheMenuRefitsItsSafeAreaWhenTheScreenTurns) {
+  Engine::Screen::SetSize(2000, 1000);
+  Engine::Screen::SetSafeAreaInsets(100, 0, 0, 0);
+  Open("MainMenu");
+  auto* services = Engine::FindObjectOfType<UI::MenuServices>();
+  ASSERT_NE(services, nullptr);
+  ASSERT_FALSE(services->SafeAreaContainers.empty());
+  Engine::RectTransform* container = services->SafeAreaContainers.front().Get();
+  ASSERT_NE(container, nullptr);
+  EXPECT_NEAR(container->AnchorMin().x, 0.05f, 1e-6);
+  EXPECT_NEAR(container->AnchorMax().x, 1.0f, 1e-6);
+
+  // Turned the other way: the notch is now on the right.
+  Engine::Screen::SetSafeAreaInsets(0, 0, 100, 0);
+  StepFrames(1);
+  EXPECT_NEAR(container->AnchorMin().x, 0.0f, 1e-6);
+  EXPECT_NEAR(container->AnchorMax().x, 0.95f, 1e-6);
 }
 
 } // namespace
