@@ -99,6 +99,8 @@ screen-Level*)
   Level2) cap=8000 ;;
   # Level 3: the duel; the playtester needs about 5900 frames at seed 1.
   Level3) cap=12000 ;;
+  # Level 4: the first battle; about 2500 frames at seed 1, aiming by the preview's landing point.
+  Level4) cap=8000 ;;
   *) fail "no frame cap for $level" ;;
   esac
   summary screen --scene "$level" --autoplay screen --window 844x390 --frames "$cap"
