@@ -28,6 +28,7 @@ namespace Models {
 class ArrowModel;
 class DestructibleModel;
 class HumanModel;
+class PlayerModel;
 
 class ModelBase : public Entity, public Game::Pooling::IPoolable {
 public:
@@ -51,6 +52,7 @@ public:
   virtual const DestructibleModel* AsDestructible() const { return nullptr; }
   virtual HumanModel* AsHuman() { return nullptr; }
   virtual ArrowModel* AsArrow() { return nullptr; }
+  virtual const PlayerModel* AsPlayer() const { return nullptr; }
 
   Views::ViewBase* View() const { return _view.Get(); }
   // The view's scene node: a model stands where its view stands. None when unbound.
