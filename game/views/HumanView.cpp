@@ -135,10 +135,14 @@ void HumanView::LateUpdate() {
 void HumanView::SetAnimState(AnimStates stateName, bool state) {
   if (state) {
     const bool dead = stateName == AnimStates::Death || stateName == AnimStates::Fall;
-    if (dead)
+    if (dead) {
       BeginRagdoll();
-    else
+      // The body leaves the crowd: the living walk where it lies, and its sink is not undone by
+      // the navigation putting it back onto the mesh. The pool's hand-out brings the agent back.
+      if (_navigationAgent) _navigationAgent->SetEnabled(false);
+    } else {
       EndRagdoll();
+    }
     SetZonesLive(!dead);
     if (stateName == AnimStates::Hit) StartHitReaction();
   }
