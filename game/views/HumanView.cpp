@@ -106,6 +106,9 @@ void HumanView::StartHitReaction() {
 
 void HumanView::OnSinkStart() {
   if (_ragdoll) _ragdoll->Sink();
+  // The sinking body leaves the crowd, which would otherwise take each frame of the sink for a
+  // hand-placed agent and set it back onto the mesh. The pool's hand-out brings the agent back.
+  if (_navigationAgent) _navigationAgent->SetEnabled(false);
 }
 
 void HumanView::SetZonesLive(bool live) {
@@ -135,14 +138,10 @@ void HumanView::LateUpdate() {
 void HumanView::SetAnimState(AnimStates stateName, bool state) {
   if (state) {
     const bool dead = stateName == AnimStates::Death || stateName == AnimStates::Fall;
-    if (dead) {
+    if (dead)
       BeginRagdoll();
-      // The body leaves the crowd: the living walk where it lies, and its sink is not undone by
-      // the navigation putting it back onto the mesh. The pool's hand-out brings the agent back.
-      if (_navigationAgent) _navigationAgent->SetEnabled(false);
-    } else {
+    else
       EndRagdoll();
-    }
     SetZonesLive(!dead);
     if (stateName == AnimStates::Hit) StartHitReaction();
   }

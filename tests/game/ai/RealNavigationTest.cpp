@@ -50,10 +50,10 @@ TEST_F(RealNavigationTest, AMeleeUnitWalksAroundAWallToThePlayersFootAndStrikes)
   EXPECT_EQ(AnimOf(*swordsman), Views::AnimStates::Attack);
 }
 
-// A fallen soldier leaves the crowd: the living walk where it lies instead of steering round it,
-// and the navigation does not set the sinking body back onto the mesh each frame. The body still
-// sinks, and given out again by the pool the soldier stands on the mesh once more.
-TEST_F(RealNavigationTest, AFallenSoldierLeavesTheCrowdSinksAndWalksAgainWhenReused) {
+// A sinking body leaves the crowd, which would otherwise take each frame of the sink for a
+// hand-placed agent and set it back onto the mesh. The body sinks, and given out again by the
+// pool the soldier stands on the mesh once more.
+TEST_F(RealNavigationTest, ASinkingBodyLeavesTheCrowdAndTheReusedSoldierRejoinsIt) {
   LoadLevel();
   auto player = Player({0, 1.65f, 12});
   auto fallen = Soldier(Models::Side::Red, {0, 0, 0}, {"Game.AI.IdleAction"});
@@ -64,7 +64,8 @@ TEST_F(RealNavigationTest, AFallenSoldierLeavesTheCrowdSinksAndWalksAgainWhenReu
   const size_t crowd = Engine::NavCrowd::AgentCount();
 
   fallen->Hit(fallen->Health(), nullptr, 1);
-  Seconds(0.1);
+  // The sink starts three seconds after the fall.
+  Seconds(3.5);
   EXPECT_FALSE(agent->IsOnNavMesh());
   EXPECT_EQ(Engine::NavCrowd::AgentCount(), crowd - 1);
   // The sink takes the body half a unit down before the pool takes it back.
