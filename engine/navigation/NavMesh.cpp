@@ -33,6 +33,7 @@ struct MeshState {
   dtQueryFilter Filter;
   NavMeshBuildSettings Settings;
   int Polygons = 0;
+  unsigned long long Generation = 0;
   // The connected part of the mesh each polygon belongs to (by tile, then polygon), found on the
   // first reachability question after a bake; Exact when one path search covers the whole mesh.
   bool PartsKnown = false;
@@ -57,6 +58,7 @@ void Install(dtNavMesh* mesh, int polygons, const NavMeshBuildSettings& settings
   m.Polygons = mesh ? polygons : 0;
   m.Settings = settings;
   m.PartsKnown = false;
+  ++m.Generation;
   if (mesh) {
     m.Query = dtAllocNavMeshQuery();
     if (!m.Query || dtStatusFailed(m.Query->init(mesh, QueryNodes))) {
@@ -209,6 +211,7 @@ void NavMesh::Clear() {
 }
 
 bool NavMesh::HasMesh() { return M().Query != nullptr; }
+unsigned long long NavMesh::Generation() { return M().Generation; }
 int NavMesh::PolygonCount() { return M().Polygons; }
 const NavMeshBuildSettings& NavMesh::Settings() { return M().Settings; }
 dtNavMesh* NavMesh::DetourMesh() { return M().Mesh; }

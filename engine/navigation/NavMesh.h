@@ -32,6 +32,8 @@ public:
   static void Clear();
 
   static bool HasMesh();
+  // Changes whenever the mesh is replaced or cleared, so that answers kept from it can be checked.
+  static unsigned long long Generation();
   static int PolygonCount();
   static const NavMeshBuildSettings& Settings();
 
