@@ -398,9 +398,10 @@ void BM_BattleFrame(benchmark::State& state) {
     return;
   }
   // Game seconds of the battle before anything is counted, so that every pool and list has
-  // reached its size (the bigger battles warm for fewer, as each of their frames costs more).
-  // QUIVER_BATTLE_WARM_FRAMES overrides it for a quick look.
-  int warmFrames = soldiers <= 30 ? 9000 : soldiers <= 100 ? 4000 : 2000;
+  // reached its size and the level's own steps (its wave, then its doors) have spawned all they
+  // spawn: at least a minute. The bigger battles warm for fewer, as each of their frames costs
+  // more. QUIVER_BATTLE_WARM_FRAMES overrides it for a quick look.
+  int warmFrames = soldiers <= 30 ? 9000 : soldiers <= 100 ? 4000 : 3000;
   if (const char* warm = std::getenv("QUIVER_BATTLE_WARM_FRAMES")) warmFrames = std::atoi(warm);
   for (int i = 0; i < warmFrames; ++i) {
     battle.KeepAtPeak();
