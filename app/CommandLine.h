@@ -33,6 +33,9 @@ struct Options {
   bool Validate = false;
   // --autoplay [play|idle|screen]: empty when the player plays.
   std::string Autoplay;
+  // --bake-navigation DIR: every scene that activates writes its navigation mesh to
+  // DIR/<scene>.navmesh (the build bakes the levels' meshes so).
+  std::string BakeNavigation;
   // --record FILE: the run's input, frame by frame, in the --input format.
   std::string Record;
   // Collector of the analytics events; overrides the data directory's AnalyticsSettings.json.

@@ -14,6 +14,7 @@
 #include "engine/device/Screen.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/math/Random.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiDump.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
 
   Engine::Log::SetLevel(options.LogLevel);
   if (!options.DataDir.empty()) Engine::Paths::SetPersistentDataPath(options.DataDir);
+  if (!options.BakeNavigation.empty()) Engine::NavMesh::SetBakeOutput(options.BakeNavigation);
   if (options.Seed) Engine::Random::InitState(*options.Seed);
   InstallCrashReports();
   ConfigureAnalytics(options);
