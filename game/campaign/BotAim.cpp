@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -55,13 +56,35 @@ bool BodyBounds(const Models::DestructibleModel& model, Engine::Vector3& lo, Eng
   return any;
 }
 
+namespace {
 // The middle of the target's solid volumes (a soldier's chest rather than its feet).
-Engine::Vector3 AimPoint(const Models::DestructibleModel& model) {
+Engine::Vector3 MeasureAimPoint(const Models::DestructibleModel& model) {
   Engine::Vector3 lo, hi;
   if (!BodyBounds(model, lo, hi)) return model.Transform()->Position() + Engine::Vector3(0.0f, 1.0f, 0.0f);
   Engine::Vector3 centre = (lo + hi) * 0.5f;
   if (dynamic_cast<const Models::HumanModel*>(&model)) centre.y += (hi.y - lo.y) * 0.15f;
   return centre;
+}
+
+} // namespace
+
+// Kept for the frame: the bot asks for a few targets' points several times a frame, and each
+// answer walks the target's whole skeleton. Nothing moves between the asks (the bot reads the
+// scene before the frame's work), so the frame's first answer is the answer.
+Engine::Vector3 AimPoint(const Models::DestructibleModel& model) {
+  struct Kept {
+    const Models::DestructibleModel* Model = nullptr;
+    int64_t Frame = -1;
+    Engine::Vector3 Point{0.0f};
+  };
+  static std::array<Kept, 8> kept;
+  static size_t next = 0;
+  const int64_t frame = Engine::Time::FrameCount();
+  for (const Kept& entry : kept)
+    if (entry.Model == &model && entry.Frame == frame) return entry.Point;
+  kept[next] = {&model, frame, MeasureAimPoint(model)};
+  next = (next + 1) % kept.size();
+  return kept[(next + kept.size() - 1) % kept.size()].Point;
 }
 
 namespace {

@@ -99,8 +99,9 @@ const Sums* SumsFor(float drag, float dt) {
 }
 
 // Metres the closed form's error may differ from the stepped flight's: a flight's rounding, even
-// over all its 600 steps, stays below a millimetre per hundred metres.
-float Margin(float distance) { return 0.01f + 0.001f * distance; }
+// over all its 600 steps, stays below a millimetre per hundred metres (at most 0.12 mm was seen on
+// the levels, some 60 times less than this).
+float Margin(float distance) { return 0.002f + 0.0002f * distance; }
 
 enum class Screened { Known, Never, Unknown };
 
