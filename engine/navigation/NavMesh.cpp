@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/navigation/NavCrowd.h"
 #include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshFile.h"
 #include "engine/navigation/NavigationStatic.h"
 
 #include <DetourNavMesh.h>
@@ -73,11 +74,65 @@ void Install(dtNavMesh* mesh, int polygons, const NavMeshBuildSettings& settings
   NavCrowd::AttachToMesh();
 }
 
+std::string& BakeOutput() {
+  static std::string folder;
+  return folder;
+}
+
+// A scene's mesh as the build baked it when the file is there and was baked from the scene's
+// geometry and settings as they are now (the same inputs give the same mesh); else baked here.
+// With a bake output folder, the mesh is baked and written there.
+void LoadOrBake(Scene& scene) {
+  const auto start = std::chrono::steady_clock::now();
+  const NavMeshBuildSettings settings =
+      NavMeshBuildSettings::FromSceneSettings(scene.Settings(), scene.Name());
+  std::vector<Vector3> vertices;
+  std::vector<int> indices;
+  NavigationStatic::CollectGeometry(scene, vertices, indices);
+  const uint64_t hash = NavMeshFile::InputHash(vertices, indices, settings);
+  if (!BakeOutput().empty()) {
+    NavMeshBuilder::Result built = NavMeshBuilder::Build(vertices, indices, settings, true);
+    const std::string path = BakeOutput() + "/" + scene.Name() + ".navmesh";
+    if (built.Mesh && NavMeshFile::Write(path, hash, built))
+      Log::Info("Navigation: wrote the mesh of scene \"{}\" ({} polygons) to \"{}\"", scene.Name(),
+                built.PolygonCount, path);
+    Install(built.Mesh, built.PolygonCount, settings);
+    return;
+  }
+  const std::string path = NavMeshFile::PathFor(scene.Name());
+  NavMeshBuilder::Result loaded;
+  switch (NavMeshFile::Load(path, hash, loaded)) {
+  case NavMeshFile::Status::Loaded: {
+    Install(loaded.Mesh, loaded.PolygonCount, settings);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    Log::Info("Navigation: loaded {} polygons of scene \"{}\" baked at build time in {:.1f} ms",
+              loaded.PolygonCount, scene.Name(), ms);
+    if (NavMesh::HasMesh()) return;
+    break;
+  }
+  case NavMeshFile::Status::Missing:
+    Log::Info("Navigation: no baked mesh for scene \"{}\" (\"{}\" is missing); baking at load", scene.Name(),
+              path);
+    break;
+  case NavMeshFile::Status::Stale:
+    Log::Warning(
+        "Navigation: the baked mesh \"{}\" is stale (scene \"{}\" changed since the build); baking at load",
+        path, scene.Name());
+    break;
+  case NavMeshFile::Status::Unreadable:
+    Log::Warning("Navigation: the baked mesh \"{}\" is unreadable; baking scene \"{}\" at load", path,
+                 scene.Name());
+    break;
+  }
+  if (!NavMesh::Bake(vertices, indices, settings) && !indices.empty())
+    Log::Warning("Navigation: scene \"{}\" has navigation-static geometry but nothing walkable",
+                 scene.Name());
+}
+
 void OnSceneActivated(Scene* scene) {
-  if (scene && NavigationStatic::SceneHasAny(*scene))
-    NavMesh::Bake(scene);
-  else
-    NavMesh::Clear();
+  if (scene && NavigationStatic::SceneHasAny(*scene)) LoadOrBake(*scene);
+  else NavMesh::Clear();
 }
 
 void OnReset() {
@@ -205,6 +260,8 @@ bool NavMesh::Bake(const std::vector<Vector3>& vertices, const std::vector<int>&
             built.TriangleCount, ms);
   return true;
 }
+
+void NavMesh::SetBakeOutput(const std::string& folder) { BakeOutput() = folder; }
 
 void NavMesh::Clear() {
   if (M().Mesh || M().Query) Install(nullptr, 0, M().Settings);

@@ -1,13 +1,15 @@
 #pragma once
-// The navigation mesh of the active scene and the queries on it. A mesh is baked when a scene
-// activates, from the geometry under its NavigationStatic objects, with the scene's "navigation"
-// settings; scenes without navigation-static objects have no mesh. Code and tests may bake and
-// clear by hand.
+// The navigation mesh of the active scene and the queries on it. When a scene activates, its mesh
+// comes from the geometry under its NavigationStatic objects with the scene's "navigation"
+// settings: read from the file the build baked (NavMeshFile) while that was baked from the same
+// geometry and settings, else baked there and then. Scenes without navigation-static objects have
+// no mesh. Code and tests may bake and clear by hand.
 #include "engine/math/Vector.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/navigation/NavMeshHit.h"
 #include "engine/navigation/NavMeshPath.h"
 
+#include <string>
 #include <vector>
 
 class dtNavMesh;
@@ -28,6 +30,9 @@ public:
   // Bakes from world triangles given directly (tools, benchmarks).
   static bool Bake(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
                    const NavMeshBuildSettings& settings);
+  // From now on a scene that activates bakes its mesh and writes it to FOLDER/<scene>.navmesh
+  // (the build's bake of the levels); empty goes back to loading such files.
+  static void SetBakeOutput(const std::string& folder);
   // Drops the mesh; every agent is then off the mesh.
   static void Clear();
 
