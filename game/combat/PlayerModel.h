@@ -28,6 +28,8 @@ public:
   static constexpr const char* DefaultMaterial = "DefaultCharacter";
   static constexpr const char* StandardArrowName = "StandartArrow";
 
+  const PlayerModel* AsPlayer() const override { return this; }
+
   // The player's arrows, in order of addition.
   Engine::ReactiveCollection<std::shared_ptr<Items::Item>> Inventory;
   // The arrow on the bow; set by the arrow switcher.

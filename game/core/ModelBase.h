@@ -48,6 +48,8 @@ public:
   // Called by the game core on every physics step, in use or resting.
   virtual void OnPhysicsStep() {}
   // The model as one of the kinds the searches of every step ask for (no type lookup there).
+  ModelBase* AsModel() override { return this; }
+  const ModelBase* AsModel() const override { return this; }
   virtual DestructibleModel* AsDestructible() { return nullptr; }
   virtual const DestructibleModel* AsDestructible() const { return nullptr; }
   virtual HumanModel* AsHuman() { return nullptr; }
