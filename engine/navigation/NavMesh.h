@@ -37,6 +37,8 @@ public:
   static void Clear();
 
   static bool HasMesh();
+  // Changes whenever the mesh is replaced or cleared, so that answers kept from it can be checked.
+  static unsigned long long Generation();
   static int PolygonCount();
   static const NavMeshBuildSettings& Settings();
 
@@ -46,6 +48,10 @@ public:
   // A path between the points nearest to from and to on the mesh. True only when it is complete;
   // a partial path keeps its corners up to the reachable point nearest to `to`.
   static bool CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path);
+  // Whether CalculatePath between the points would be complete, without making the path: on a
+  // mesh small enough for one search to cover it, whether both ends lie on the same connected
+  // part of the mesh.
+  static bool IsReachable(const Vector3& from, const Vector3& to);
 
   // Metres along the path between the mesh points nearest to from and to (to the reachable point
   // nearest to `to` when the path is partial); negative when there is none.
