@@ -52,30 +52,39 @@ void Scene::RemoveRoot(Transform* root) {
   _roots.erase(std::remove(_roots.begin(), _roots.end(), root), _roots.end());
 }
 
-void Scene::RegisterComponent(Component* component) {
-  Entry entry{component->_creationOrder, component, ClassOf(component)};
-  if (_components.empty() || _components.back().Order < entry.Order) {
+void Scene::Add(std::vector<Entry>& list, std::vector<Entry>& pending, const Entry& entry, bool walking) {
+  if (list.empty() || list.back().Order < entry.Order) {
     // Past the end of any walk in progress, so it is safe at any time.
-    _components.push_back(entry);
+    list.push_back(entry);
     return;
   }
-  if (_walking > 0) {
-    _pending.push_back(entry);
+  if (walking) {
+    pending.push_back(entry);
     return;
   }
-  InsertInOrder(entry);
+  InsertInOrder(list, entry);
 }
 
-void Scene::InsertInOrder(const Entry& entry) {
-  auto at = std::lower_bound(_components.begin(), _components.end(), entry.Order,
+void Scene::RegisterComponent(Component* component) {
+  Entry entry{component->_creationOrder, component, ClassOf(component)};
+  const bool walking = _walking > 0;
+  Add(_components, _pending, entry, walking);
+  const uint8_t empty = ClassEmptyHooks()[entry.Class];
+  for (size_t slot = 0; slot < HookCount; ++slot)
+    if (!(empty & HookBit(slot))) Add(_hooks[slot].Entries, _hooks[slot].Pending, entry, walking);
+}
+
+void Scene::InsertInOrder(std::vector<Entry>& list, const Entry& entry) {
+  auto at = std::lower_bound(list.begin(), list.end(), entry.Order,
                              [](const Entry& e, uint64_t order) { return e.Order < order; });
-  _components.insert(at, entry);
+  list.insert(at, entry);
 }
 
 namespace {
 struct ClassTable {
   std::unordered_map<std::type_index, uint16_t> Index;
   std::vector<uint8_t> EmptyHooks;
+  uint64_t Learned = 0; // bumped whenever a class is found to leave another hook empty
   ClassTable() {
     Index.reserve(512);
     EmptyHooks.reserve(512);
@@ -92,40 +101,74 @@ uint16_t Scene::ClassOf(const Component* component) {
   auto [at, added] = table.Index.try_emplace(std::type_index(typeid(*component)),
                                              static_cast<uint16_t>(table.EmptyHooks.size()));
   if (added) table.EmptyHooks.push_back(0);
-  table.EmptyHooks[at->second] |= component->_emptyHooks;
+  uint8_t& empty = table.EmptyHooks[at->second];
+  if ((empty | component->_emptyHooks) != empty) {
+    empty |= component->_emptyHooks;
+    ++table.Learned;
+  }
   return at->second;
 }
+
+uint64_t Scene::EmptyHooksLearned() { return Classes().Learned; }
 
 const uint8_t* Scene::ClassEmptyHooks() { return Classes().EmptyHooks.data(); }
 
 void Scene::NoteEmptyHooks(const Entry& entry) {
-  Classes().EmptyHooks[entry.Class] |= entry.Target->_emptyHooks;
+  ClassTable& table = Classes();
+  uint8_t& empty = table.EmptyHooks[entry.Class];
+  if ((empty | entry.Target->_emptyHooks) == empty) return;
+  empty |= entry.Target->_emptyHooks;
+  ++table.Learned;
 }
 
 void Scene::MergePending() {
-  std::vector<Entry> pending = std::move(_pending);
+  // In place: the pending lists keep their storage, so merging allocates nothing once warm.
+  for (const Entry& entry : _pending) InsertInOrder(_components, entry);
   _pending.clear();
-  for (const Entry& entry : pending) InsertInOrder(entry);
+  for (HookList& hook : _hooks) {
+    for (const Entry& entry : hook.Pending) InsertInOrder(hook.Entries, entry);
+    hook.Pending.clear();
+  }
+}
+
+bool Scene::Remove(std::vector<Entry>& list, std::vector<Entry>& pending, const Component* component) {
+  auto at = std::lower_bound(list.begin(), list.end(), component->_creationOrder,
+                             [](const Entry& e, uint64_t order) { return e.Order < order; });
+  if (at != list.end() && at->Target == component) {
+    at->Target = nullptr;
+    return true;
+  }
+  std::erase_if(pending, [component](const Entry& e) { return e.Target == component; });
+  return false;
 }
 
 void Scene::UnregisterComponent(Component* component) {
-  auto at = std::lower_bound(_components.begin(), _components.end(), component->_creationOrder,
-                             [](const Entry& e, uint64_t order) { return e.Order < order; });
-  if (at != _components.end() && at->Target == component) {
-    at->Target = nullptr;
-    ++_deadEntries;
-    return;
-  }
-  std::erase_if(_pending, [component](const Entry& e) { return e.Target == component; });
+  if (Remove(_components, _pending, component)) ++_deadEntries;
+  for (HookList& hook : _hooks)
+    if (Remove(hook.Entries, hook.Pending, component)) ++hook.DeadEntries;
 }
 
 void Scene::Compact() {
-  if (_walking == 0 && !_pending.empty()) MergePending();
-  if (_deadEntries == 0) return;
-  _components.erase(std::remove_if(_components.begin(), _components.end(),
-                                   [](const Entry& e) { return e.Target == nullptr; }),
-                    _components.end());
-  _deadEntries = 0;
+  if (_walking == 0 && HasPending()) MergePending();
+  if (_deadEntries != 0) {
+    _components.erase(std::remove_if(_components.begin(), _components.end(),
+                                     [](const Entry& e) { return e.Target == nullptr; }),
+                      _components.end());
+    _deadEntries = 0;
+  }
+  const bool learned = _hooksPrunedAt != EmptyHooksLearned();
+  const uint8_t* empty = ClassEmptyHooks();
+  for (size_t slot = 0; slot < HookCount; ++slot) {
+    HookList& hook = _hooks[slot];
+    if (hook.DeadEntries == 0 && !learned) continue;
+    const uint8_t bit = HookBit(slot);
+    hook.Entries.erase(
+        std::remove_if(hook.Entries.begin(), hook.Entries.end(),
+                       [&](const Entry& e) { return e.Target == nullptr || (empty[e.Class] & bit); }),
+        hook.Entries.end());
+    hook.DeadEntries = 0;
+  }
+  _hooksPrunedAt = EmptyHooksLearned();
 }
 
 void Scene::MoveSubtree(GameObject* object, Scene* target) {

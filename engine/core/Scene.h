@@ -46,18 +46,21 @@ public:
   // The same walk for one update hook (a bit of `Component::FrameHook`). Which hooks a component
   // leaves empty depends on its class alone, so the walk learns them per class (from the instances
   // it calls) and passes over the others of the class without touching them: pooled objects that
-  // never ran a frame included.
+  // never ran a frame included. Each hook keeps its own creation-ordered list without the classes
+  // known to leave it empty (dropped when the scene compacts), so a walk costs the components that
+  // may have work, not every component of the scene.
   template <class F> void ForEachComponentWithHook(uint8_t hook, F&& f) {
     WalkGuard guard(this);
-    const size_t count = _components.size();
+    std::vector<Entry>& list = _hooks[HookSlot(hook)].Entries;
+    const size_t count = list.size();
     const uint8_t* empty = ClassEmptyHooks();
     for (size_t i = 0; i < count; ++i) {
-      if (empty[_components[i].Class] & hook) continue;
-      Component* c = _components[i].Target;
+      if (empty[list[i].Class] & hook) continue;
+      Component* c = list[i].Target;
       if (!c) continue;
       f(c);
       // The entry died (its component with it) if the hook destroyed the component.
-      if (_components[i].Target == c) NoteEmptyHooks(_components[i]);
+      if (list[i].Target == c) NoteEmptyHooks(list[i]);
       empty = ClassEmptyHooks();
     }
   }
@@ -87,14 +90,32 @@ private:
     Scene* Owner;
     explicit WalkGuard(Scene* owner) : Owner(owner) { ++Owner->_walking; }
     ~WalkGuard() {
-      if (--Owner->_walking == 0 && !Owner->_pending.empty()) Owner->MergePending();
+      if (--Owner->_walking == 0 && Owner->HasPending()) Owner->MergePending();
     }
   };
-  void InsertInOrder(const Entry& entry);
+  // The entries of one update hook: those of `_components` whose class is not known to leave the
+  // hook empty, in the same order, with the same rules for entries added during a walk.
+  struct HookList {
+    std::vector<Entry> Entries;
+    std::vector<Entry> Pending;
+    size_t DeadEntries = 0;
+  };
+  static constexpr size_t HookCount = 3;
+  static constexpr size_t HookSlot(uint8_t hook) { return hook == 1 ? 0 : hook == 2 ? 1 : 2; }
+  static constexpr uint8_t HookBit(size_t slot) { return static_cast<uint8_t>(1u << slot); }
+  static void Add(std::vector<Entry>& list, std::vector<Entry>& pending, const Entry& entry, bool walking);
+  static bool Remove(std::vector<Entry>& list, std::vector<Entry>& pending, const Component* component);
+  static void InsertInOrder(std::vector<Entry>& list, const Entry& entry);
   static void NoteEmptyHooks(const Entry& entry);
+  // Counts what the class table has learned, so a scene knows when its hook lists can shrink.
+  static uint64_t EmptyHooksLearned();
   static uint16_t ClassOf(const Component* component);
   // The empty-hook bits learned for each class so far.
   static const uint8_t* ClassEmptyHooks();
+  bool HasPending() const {
+    return !_pending.empty() || !_hooks[0].Pending.empty() || !_hooks[1].Pending.empty() ||
+           !_hooks[2].Pending.empty();
+  }
   void MergePending();
 
   std::string _name;
@@ -105,6 +126,8 @@ private:
   std::vector<Entry> _pending; // registered mid-walk out of order; merged when the walk ends
   int _walking = 0;            // ForEachComponent calls on the stack
   size_t _deadEntries = 0;
+  HookList _hooks[HookCount];
+  uint64_t _hooksPrunedAt = 0; // EmptyHooksLearned() when the hook lists were last pruned
   std::unique_ptr<nlohmann::json> _settings;
 };
 
