@@ -38,6 +38,7 @@ std::shared_ptr<AudioMixer> ResourceLoader<AudioMixer>::Load(const std::string& 
 }
 
 void AudioMixer::Build(const std::string& source) {
+  ++_version;
   _groups.clear();
   _parameters.clear();
   for (const AudioMixerGroupData& data : Groups) {
@@ -87,6 +88,7 @@ bool AudioMixer::SetFloat(const std::string& name, float decibels) {
     return false;
   }
   _groups[static_cast<size_t>(parameter->Group)].Decibels = ClampDecibels(decibels);
+  ++_version;
   return true;
 }
 
@@ -101,6 +103,7 @@ void AudioMixer::ClearFloat(const std::string& name) {
   const Parameter* parameter = FindParameter(name);
   if (!parameter) return;
   AudioMixerGroup& group = _groups[static_cast<size_t>(parameter->Group)];
+  ++_version;
   for (const AudioMixerGroupData& data : Groups)
     if (data.Name == group.Name) group.Decibels = ClampDecibels(std::isnan(data.Volume) ? 0.0f : data.Volume);
 }

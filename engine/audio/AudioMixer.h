@@ -9,6 +9,7 @@
 //    "ExposedParameters": [{"Name": "SFXVolume", "Group": "SFX"}]}
 #include "engine/assets/Resources.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,10 @@ public:
   // 10^(dB/20), and 0 at or below MinimumDecibels.
   static float DecibelsToGain(float decibels);
 
+  // Counts changes of the group volumes (Build, SetFloat, ClearFloat), so that the sources can
+  // tell that their gain stands.
+  std::uint64_t Version() const { return _version; }
+
 private:
   struct Parameter {
     std::string Name;
@@ -75,6 +80,7 @@ private:
 
   std::vector<AudioMixerGroup> _groups;
   std::vector<Parameter> _parameters;
+  std::uint64_t _version = 0;
 };
 
 template <> struct ResourceLoader<AudioMixer> {

@@ -59,6 +59,7 @@ AudioBackend* AudioSource::EnsureVoice() {
   AudioBackend& backend = AudioSystem::Backend();
   _voice = backend.CreateVoice();
   _voiceGeneration = AudioSystem::BackendGeneration();
+  _mixSent = false;
   backend.SetClip(_voice, _clip.get());
   AudioSystem::AddSource(this);
   return &backend;
@@ -135,7 +136,7 @@ void AudioSource::Play() {
                GetGameObject()->Name, _groupName, _mixer ? "" : " (no mixer set)");
   }
   if (backend->State(_voice) == VoiceState::Playing) backend->Stop(_voice);
-  backend->SetMix(_voice, ComputeMix());
+  SendMix(*backend);
   backend->Play(_voice);
   RunStats::Add("audio_plays");
 }
@@ -147,7 +148,7 @@ void AudioSource::Pause() {
 
 void AudioSource::UnPause() {
   if (AudioBackend* backend = LiveBackend(); backend && backend->State(_voice) == VoiceState::Paused) {
-    backend->SetMix(_voice, ComputeMix());
+    SendMix(*backend);
     backend->Play(_voice);
   }
 }
@@ -193,13 +194,44 @@ VoiceMix AudioSource::ComputeMix() const {
   return mix;
 }
 
+AudioSource::MixInputs AudioSource::CurrentInputs() const {
+  MixInputs in;
+  in.Volume = Volume;
+  in.Pitch = Pitch;
+  in.SpatialBlend = SpatialBlend;
+  in.MinDistance = MinDistance;
+  in.MaxDistance = MaxDistance;
+  in.RolloffMode = RolloffMode;
+  in.Loop = Loop;
+  in.Mute = Mute;
+  in.Mixer = _mixer.get();
+  in.Group = _groupIndex;
+  in.MixerVersion = _mixer ? _mixer->Version() : 0;
+  // The place only counts for a placed sound.
+  if (SpatialBlend > 0.0f) {
+    const Transform* transform = GetTransform();
+    in.TransformVersion = transform ? transform->Version() : 0;
+    in.ListenerVersion = AudioSystem::ListenerVersion();
+  }
+  return in;
+}
+
+void AudioSource::SendMix(AudioBackend& backend) {
+  _sentInputs = CurrentInputs();
+  _mixSent = true;
+  backend.SetMix(_voice, ComputeMix());
+}
+
 void AudioSource::SyncVoice() {
   // Only a playing voice is heard: a stopped or paused one is given its mix when it starts again
-  // (Play and UnPause send it), so the resting sources of a pool cost next to nothing.
-  // A source without a clip (a free one of a pool) plays nothing and is not even asked.
+  // (Play and UnPause send it). A source without a clip (a free one of a pool) is not even asked.
   if (!_clip) return;
   AudioBackend* backend = LiveBackend();
-  if (backend && backend->State(_voice) == VoiceState::Playing) backend->SetMix(_voice, ComputeMix());
+  if (!backend || backend->State(_voice) != VoiceState::Playing) return;
+  // Most sounds of a battle stand where they started while the camera holds still: their mix
+  // stands too.
+  if (_mixSent && CurrentInputs() == _sentInputs) return;
+  SendMix(*backend);
 }
 
 void AudioSource::OnEnable() {

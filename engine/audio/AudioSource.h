@@ -7,6 +7,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Component.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -87,6 +88,20 @@ private:
   void ReleaseVoice();
   void ResolveGroup();
   VoiceMix ComputeMix() const;
+  // Everything the mix is worked out from. A playing voice whose inputs are what they were when
+  // its mix was last sent keeps that mix: nothing is worked out or sent.
+  struct MixInputs {
+    float Volume = 0.0f, Pitch = 0.0f, SpatialBlend = 0.0f, MinDistance = 0.0f, MaxDistance = 0.0f;
+    AudioRolloffMode RolloffMode = AudioRolloffMode::Logarithmic;
+    bool Loop = false, Mute = false;
+    const AudioMixer* Mixer = nullptr;
+    int Group = -1;
+    std::uint64_t MixerVersion = 0, TransformVersion = 0, ListenerVersion = 0;
+    bool operator==(const MixInputs&) const = default;
+  };
+  MixInputs CurrentInputs() const;
+  // Works out the mix and sends it to the voice, keeping what it was made of.
+  void SendMix(AudioBackend& backend);
 
   std::shared_ptr<AudioClip> _clip;
   std::shared_ptr<AudioMixer> _mixer;
@@ -95,6 +110,8 @@ private:
   bool _routingReported = false;
   AudioBackend::VoiceId _voice = AudioBackend::NoVoice;
   std::uint64_t _voiceGeneration = 0;
+  MixInputs _sentInputs;
+  bool _mixSent = false;
 };
 
 } // namespace Engine

@@ -30,6 +30,7 @@ struct State {
   std::vector<AudioListener*> Listeners;
   Vector3 ListenerPosition{0.0f, 0.0f, 0.0f};
   Quaternion ListenerRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  std::uint64_t ListenerVersion = 0;
 };
 
 // Never destroyed: sources of objects torn down during static destruction still unregister.
@@ -113,6 +114,7 @@ TestAudioBackend* AudioSystem::TestBackend() {
 std::uint64_t AudioSystem::BackendGeneration() { return S().Generation; }
 
 const Vector3& AudioSystem::ListenerPosition() { return S().ListenerPosition; }
+std::uint64_t AudioSystem::ListenerVersion() { return S().ListenerVersion; }
 const Quaternion& AudioSystem::ListenerRotation() { return S().ListenerRotation; }
 
 void AudioSystem::UpdateListener() {
@@ -126,7 +128,9 @@ void AudioSystem::UpdateListener() {
   if (!ear)
     if (Camera* camera = Camera::Main()) ear = camera->GetTransform();
   if (ear) {
-    s.ListenerPosition = ear->Position();
+    const Vector3 position = ear->Position();
+    if (position != s.ListenerPosition) ++s.ListenerVersion;
+    s.ListenerPosition = position;
     s.ListenerRotation = ear->Rotation();
   }
   if (s.Backend) s.Backend->SetListener(s.ListenerPosition, s.ListenerRotation);
@@ -164,6 +168,7 @@ void AudioSystem::Reset() {
   s.Listeners.clear();
   s.ListenerPosition = Vector3(0.0f);
   s.ListenerRotation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+  ++s.ListenerVersion;
   // A device stays open across resets (opening one is slow); a simulated clock starts afresh.
   if (s.Backend && (s.Backend->IsSimulated() || s.HeadlessRequested)) Install(nullptr);
 }

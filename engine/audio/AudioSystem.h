@@ -36,6 +36,8 @@ public:
   // Where 3D sounds are heard from: the first enabled AudioListener, else the main camera, else
   // the origin. Refreshed every frame; UpdateListener refreshes it now.
   static const Vector3& ListenerPosition();
+  // Counts moves of the listener's position (what the sources' distance gain depends on).
+  static std::uint64_t ListenerVersion();
   static const Quaternion& ListenerRotation();
   static void UpdateListener();
 

@@ -16,6 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 
+#include <algorithm>
 #include <cmath>
 
 QUIVER_TYPE(Audio::AudioManager, "Audio.AudioManager") { type.Base<Engine::Behaviour>(); }
@@ -69,11 +70,17 @@ Engine::AudioSource* AudioManager::Source() {
     Engine::DontDestroyOnLoad(container);
     _poolContainer = container;
   }
-  Engine::GameObject* child = Engine::GameObject::Create(PooledSourceName, container->GetScene());
-  child->GetTransform()->SetParent(container->GetTransform(), false);
-  auto* source = child->AddComponent<Engine::AudioSource>();
-  _sourcePool.emplace_back(source);
-  return source;
+  // A pool that ran dry grows by an eighth (at least one source), the last new source taken and
+  // the others left free: a battle whose loudest moment keeps creeping up then makes sources a
+  // few times as it warms, not in every frame that sets a new peak. Small pools grow one at a time.
+  const std::size_t grow = std::max<std::size_t>(1, _sourcePool.size() / 8);
+  _sourcePool.reserve(_sourcePool.size() + grow);
+  for (std::size_t i = 0; i < grow; ++i) {
+    Engine::GameObject* child = Engine::GameObject::Create(PooledSourceName, container->GetScene());
+    child->GetTransform()->SetParent(container->GetTransform(), false);
+    _sourcePool.emplace_back(child->AddComponent<Engine::AudioSource>());
+  }
+  return _sourcePool.back().Get();
 }
 
 AudioHandle AudioManager::Play(ClipType type, float volume, bool loop, float pitch,

@@ -60,7 +60,7 @@ public:
   // Routes a source to the first mixer group matching the type's category ("SFX" or "Music").
   void SetAudioMixer(Engine::AudioSource* source, ClipType type) const;
   // A free source from the pool: the first that is neither playing nor holding a clip, else a new
-  // one.
+  // one (a dry pool grows by an eighth of its size, at least one).
   Engine::AudioSource* Source();
 
   const std::shared_ptr<Engine::AudioMixer>& Mixer() const { return _mixer; }

@@ -2,12 +2,16 @@
 // source routed through a group follows it.
 #include "AudioTestSupport.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -174,6 +178,84 @@ TEST_F(AudioMixerTest, AnUnknownGroupIsReportedOnceAndPlaysUnmixed) {
   EXPECT_EQ(Log.Count(Engine::LogLevel::Error), 1);
   EXPECT_TRUE(
       Log.Contains("AudioSource on \"Speaker\": no mixer group \"Voices\"; the source plays unmixed"));
+}
+
+// A playing voice keeps its mix while nothing it is made of changes; after any change (the
+// source's own values, its object or a parent moving, the listener moving, a mixer volume) the
+// next frame's mix is what a fresh computation gives.
+TEST_F(AudioMixerTest, APlayingVoicesMixFollowsEveryChangeOfWhatItIsMadeOf) {
+  auto mixer = Mixer();
+  ASSERT_NE(mixer, nullptr);
+  auto* ear = Engine::GameObject::Create("Ear");
+  ear->AddComponent<Engine::AudioListener>();
+  auto* holder = Engine::GameObject::Create("Holder");
+  std::vector<Engine::AudioSource*> sources;
+  for (int i = 0; i < 4; ++i) {
+    auto* go = Engine::GameObject::Create("Speaker");
+    if (i % 2 == 1) go->GetTransform()->SetParent(holder->GetTransform(), false);
+    auto* source = go->AddComponent<Engine::AudioSource>();
+    source->SetClip(Clip("Audio/MixerTest/Tone"));
+    source->SetOutput(mixer, i < 2 ? "SFX" : "Music");
+    source->Loop = true;
+    source->SpatialBlend = i == 3 ? 0.0f : 0.75f;
+    source->RolloffMode = Engine::AudioRolloffMode::Linear;
+    source->MaxDistance = 40.0f;
+    source->Play();
+    sources.push_back(source);
+  }
+  std::mt19937 random(26);
+  auto uniform = [&random](float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
+  auto place = [&] { return Engine::Vector3(uniform(-30, 30), uniform(-3, 3), uniform(-30, 30)); };
+  for (int frame = 0; frame < 400; ++frame) {
+    Engine::AudioSource* source = sources[random() % sources.size()];
+    switch (random() % 10) {
+    case 0:
+      source->GetTransform()->SetPosition(place());
+      break;
+    case 1:
+      holder->GetTransform()->SetPosition(place());
+      break;
+    case 2:
+      ear->GetTransform()->SetPosition(place());
+      break;
+    case 3:
+      source->Volume = uniform(0, 1);
+      break;
+    case 4:
+      source->SpatialBlend = uniform(0, 1) < 0.3f ? 0.0f : uniform(0, 1);
+      break;
+    case 5:
+      source->MinDistance = uniform(0, 5);
+      source->MaxDistance = uniform(5, 60);
+      break;
+    case 6:
+      source->RolloffMode = source->RolloffMode == Engine::AudioRolloffMode::Linear
+                                ? Engine::AudioRolloffMode::Logarithmic
+                                : Engine::AudioRolloffMode::Linear;
+      break;
+    case 7:
+      source->Mute = !source->Mute;
+      break;
+    case 8:
+      source->Pitch = uniform(0.5f, 2);
+      break;
+    default:
+      mixer->SetFloat(random() % 2 ? "SFXVolume" : "MasterVolume", uniform(-30, 6));
+      break;
+    }
+    StepFrames(1);
+    for (Engine::AudioSource* s : sources) {
+      const Engine::VoiceMix& mix = Backend().Find(s->Voice())->Mix;
+      ASSERT_FLOAT_EQ(mix.Gain, s->EffectiveGain()) << "frame " << frame;
+      ASSERT_FLOAT_EQ(mix.Pitch, s->Pitch) << "frame " << frame;
+      ASSERT_EQ(mix.Spatial, s->SpatialBlend > 0.0f) << "frame " << frame;
+      if (mix.Spatial) {
+        ASSERT_EQ(mix.Position, s->GetTransform()->Position()) << "frame " << frame;
+      }
+    }
+  }
 }
 
 } // namespace

@@ -49,6 +49,11 @@ void GameCoreTest::TearDown() {
   Engine::Resources::SetRoots(_savedRoots);
 }
 
+void AwakeProbe::Awake() {
+  if (auto* core = Game::Core::GameCore::Instance())
+    ModelsAtAwake = static_cast<long>(core->ModelRegistry().size());
+}
+
 Engine::Scene* GameCoreTest::LoadLevel(const std::string& name, const std::string& objects) {
   const std::string core =
       R"({"name": "Models", "id": "models"},
@@ -73,6 +78,7 @@ QUIVER_TYPE(Tests::CrateModel, "Tests.CrateModel") {
 }
 QUIVER_TYPE(Tests::SoldierView, "Tests.SoldierView") { type.Base<Views::ViewBase>(); }
 QUIVER_TYPE(Tests::FakeScenario, "Tests.FakeScenario") { type.Base<Engine::Behaviour>(); }
+QUIVER_TYPE(Tests::AwakeProbe, "Tests.AwakeProbe") { type.Base<Engine::Behaviour>(); }
 QUIVER_TYPE(Tests::ConvertListener, "Tests.ConvertListener") {
   type.Base<Engine::Behaviour>();
   type.Field("Marker", &Tests::ConvertListener::Marker);

@@ -75,6 +75,16 @@ private:
   Engine::CompositeDisposable _subscriptions;
 };
 
+// Notes how many models the level had when it woke (none without a game core).
+class AwakeProbe : public Engine::Behaviour {
+public:
+  AwakeProbe() = default;
+  AwakeProbe(const AwakeProbe& other) : Behaviour(other) {}
+
+  long ModelsAtAwake = -1;
+  void Awake() override;
+};
+
 // Links to a marker and learns its model through OnConvert, as scenario steps do.
 class ConvertListener : public Engine::Behaviour {
 public:

@@ -2,6 +2,7 @@
 
 #include "game/core/MessageBus.h"
 #include "game/core/PauseGameEvent.h"
+#include "game/core/pooling/PoolManager.h"
 
 #include "engine/core/Instantiate.h"
 #include "engine/core/Scene.h"
@@ -214,6 +215,29 @@ TEST_F(GameCoreTest, ALevelWithoutScenarioOrPreWarmStillConvertsAndTicks) {
   const int before = soldier->PhysicsSteps;
   StepPhysics(3);
   EXPECT_EQ(soldier->PhysicsSteps, before + 3);
+}
+
+// The pool is warmed inside the level's load, after every object of the level has woken (the
+// interface the units' labels go in wakes like any other), so the first frame makes none of it.
+TEST_F(GameCoreTest, ThePoolWarmsInsideTheLoadOnceTheWholeLevelIsAwake) {
+  LoadLevel("Level", R"(
+      {"name": "Cache", "components": [{"type": "Game.Pooling.PoolingCacheCreator",
+                                        "_infos": [{"Poolable": "Vase", "PoolableCount": 2}]}]},
+      {"name": "Probe", "components": [{"type": "Tests.AwakeProbe"}]},
+      {"name": "Marker", "components": [{"type": "Game.Core.ModelAuthoring", "PoolableType": "Paladin"}]})");
+  auto* probe = Engine::FindObjectOfType<AwakeProbe>();
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->ModelsAtAwake, 0);
+  auto* pool = Game::Pooling::PoolManager::Instance();
+  ASSERT_NE(pool, nullptr);
+  EXPECT_EQ(pool->InstanceCount(Game::Pooling::PoolableType::Vase), 2u);
+  ASSERT_EQ(Core()->ModelRegistry().size(), 2u);
+  for (const auto& model : Core()->ModelRegistry()) EXPECT_FALSE(model->IsInUse());
+
+  // The level's start converts the marker and warms nothing again.
+  StepFrames(1);
+  EXPECT_EQ(pool->InstanceCount(Game::Pooling::PoolableType::Vase), 2u);
+  EXPECT_EQ(Core()->ModelRegistry().size(), 3u);
 }
 
 } // namespace
