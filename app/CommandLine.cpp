@@ -119,6 +119,10 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
                      "what the screen shows, by touch (\"screen\")")
           ->expected(0, 1)
           ->check(CLI::IsMember({"play", "idle", "heads", "screen"}));
+  cli.add_option("--bake-navigation", options.BakeNavigation,
+                 "Write the navigation mesh of every scene that opens to DIR/<scene>.navmesh");
+  cli.add_option("--bake-models", options.BakeModels,
+                 "Import every glTF model under DIR, write its cache beside it and exit");
   cli.add_option("--record", options.Record, "Write every frame's input to FILE in the --input format");
   cli.add_option("--analytics-url", options.AnalyticsUrl,
                  "Send analytics events to this collector (http or https)")

@@ -33,6 +33,11 @@ struct Options {
   bool Validate = false;
   // --autoplay [play|idle|screen]: empty when the player plays.
   std::string Autoplay;
+  // --bake-navigation DIR: every scene that activates writes its navigation mesh to
+  // DIR/<scene>.navmesh (the build bakes the levels' meshes so).
+  std::string BakeNavigation;
+  // --bake-models DIR: import every glTF model under DIR, write its cache beside it and leave.
+  std::string BakeModels;
   // --record FILE: the run's input, frame by frame, in the --input format.
   std::string Record;
   // Collector of the analytics events; overrides the data directory's AnalyticsSettings.json.

@@ -14,6 +14,9 @@
 #include "engine/device/Screen.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/math/Random.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelCache.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiDump.h"
@@ -127,6 +130,27 @@ void EndOnStopSignals() {
   });
 }
 
+// --bake-models: every glTF under the folder imported, with its cache written beside it.
+int BakeModels(const std::string& folder) {
+  Engine::Model::SetCacheWriting(true);
+  int made = 0, failed = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".gltf") continue;
+    std::string error;
+    if (Engine::Model::FromFile(entry.path().string(), error) &&
+        std::filesystem::exists(Engine::ModelCache::PathFor(entry.path().string())))
+      ++made;
+    else {
+      Engine::Log::Error("Model {} could not be cached: {}", entry.path().string(), error);
+      ++failed;
+    }
+  }
+  if (ec) Engine::Log::Error("Models under \"{}\" cannot be listed: {}", folder, ec.message());
+  Engine::Log::Info("Cached {} models under \"{}\"", made, folder);
+  return failed > 0 || ec ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -135,6 +159,8 @@ int main(int argc, char** argv) {
 
   Engine::Log::SetLevel(options.LogLevel);
   if (!options.DataDir.empty()) Engine::Paths::SetPersistentDataPath(options.DataDir);
+  if (!options.BakeNavigation.empty()) Engine::NavMesh::SetBakeOutput(options.BakeNavigation);
+  if (!options.BakeModels.empty()) return BakeModels(options.BakeModels);
   if (options.Seed) Engine::Random::InitState(*options.Seed);
   InstallCrashReports();
   ConfigureAnalytics(options);

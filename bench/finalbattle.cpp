@@ -6,19 +6,24 @@
 // physics, AI, navigation, interface, the bow drawn so the aim preview runs every physics step);
 // the time is taken around the frame alone, and so are the heap allocations, once the level is
 // warm. Between frames, outside the timing, the bench plays the part of the level's waves: a fifth
-// of the soldiers fight for the player's side (healed, so they stay and fight), the rest are red;
+// of the soldiers fight for the player's side (healed, so they stay and fight), the rest are red,
+// foot soldiers that walk up to the nearest enemy they can reach (a blue one or the player on the
+// tower) and strike it, with a bow soldier among them;
 // those that fall are replaced, arrows that struck are shot again and the player is healed. Only
 // the bench's red soldiers are shot at, and the level's own are healed when a stray arrow finds
 // them, so the level's steps never run out and the scenario stays in progress.
 //
 // Counters: allocs_per_frame (heap allocations inside timed frames), pooled_arrow_kb (heap
 // bytes one more pooled arrow costs, measured on 100 of them), moving_soldiers (soldiers whose
-// position changed in the frame, on average).
+// position changed in the frame, on average), fighting_soldiers (soldiers locked on an enemy in
+// reach of their blows or of their bow, on average).
 //
 // QUIVER_ALLOC_TRACE=1 prints the call stacks of the allocations made inside timed frames;
 // QUIVER_BATTLE_WARM_FRAMES sets how many frames the battle warms for before it is measured.
 #include "AllocationTrace.h"
 
+#include "game/ai/AgentBase.h"
+#include "game/ai/AttackAction.h"
 #include "game/ai/UnitNavigation.h"
 #include "game/aiming/AimController.h"
 #include "game/aiming/TrajectoryVisualizer.h"
@@ -69,23 +74,26 @@ using Game::Pooling::PoolableType;
 constexpr double Step = 0.02;
 // Instances of each soldier kind and arrows added to the level's pools before the battle, per
 // soldier and arrow of the battle (fallen soldiers fade for a while, arrows stick in them).
-constexpr double SoldierPoolFactor = 3.0;
+constexpr double SoldierPoolFactor = 4.0;
 constexpr double ArrowPoolFactor = 2.5;
 // Arrows measured for the cost of one pooled arrow.
 constexpr int MeasuredArrows = 100;
 constexpr int MeasuredSoldiers = 10;
 
-// Every soldier kind the level keeps in its pool.
-constexpr PoolableType Kinds[] = {PoolableType::Paladin,
-                                  PoolableType::PaladinArmored,
-                                  PoolableType::PaladinSimplified,
-                                  PoolableType::Patrol,
-                                  PoolableType::GuardSelcuqs,
-                                  PoolableType::Assassin,
-                                  PoolableType::Ranger,
-                                  PoolableType::RangerPatrol,
-                                  PoolableType::RangerWatchman,
-                                  PoolableType::RangerPatrolWatchman};
+// The kinds the bench's soldiers are drawn from, in turn: the level's waves' soldiers that walk up
+// to their enemy and strike it (the watchmen, patrols and guards of the waves hold their posts, so
+// they would only stand in this battle), an assassin that joins once an arrow finds it, and a bow
+// soldier that shoots from where it stands. The player's side fields foot soldiers only.
+constexpr PoolableType RedKinds[] = {PoolableType::Paladin,           PoolableType::PaladinArmored,
+                                     PoolableType::PaladinSimplified, PoolableType::Assassin,
+                                     PoolableType::Paladin,           PoolableType::PaladinArmored,
+                                     PoolableType::PaladinSimplified, PoolableType::Ranger};
+constexpr PoolableType BlueKinds[] = {PoolableType::Paladin, PoolableType::PaladinArmored,
+                                      PoolableType::PaladinSimplified};
+// Every kind either side uses, for the pool's warm-up.
+constexpr PoolableType Kinds[] = {PoolableType::Paladin, PoolableType::PaladinArmored,
+                                  PoolableType::PaladinSimplified, PoolableType::Assassin,
+                                  PoolableType::Ranger};
 
 // Heap bytes in use (the small-block arena and the mapped large blocks).
 double HeapInUse() {
@@ -133,11 +141,11 @@ public:
     Ok = _player != nullptr;
     if (!Ok) return;
     _arrows = std::make_shared<Items::Arrow>("StandartArrow", 1 << 30, 0);
-    // Red spawn points across the field in front of the tower, where the level's own waves
-    // stand; blue ones between the tower and the field.
+    // Red spawn points across the field in front of the tower, between it and the castle wall
+    // where the level's own waves stand; blue ones between the tower and the field.
     for (int i = 0; i < 24; ++i)
       _redPoints.push_back(Point(
-          Vector3(static_cast<float>(i % 8) * 5.0f - 17.5f, 0.0f, 20.0f + static_cast<float>(i / 8) * 6.0f),
+          Vector3(static_cast<float>(i % 8) * 5.0f - 17.5f, 0.0f, 18.0f + static_cast<float>(i / 8) * 4.0f),
           180.0f));
     for (int i = 0; i < 8; ++i)
       _bluePoints.push_back(Point(Vector3(static_cast<float>(i) * 5.0f - 17.5f, 0.0f, 11.0f), 0.0f));
@@ -147,9 +155,15 @@ public:
     Ok = pool != nullptr;
     if (!Ok) return;
     std::vector<std::shared_ptr<Models::ModelBase>> held;
-    const int perKind = static_cast<int>(std::ceil(SoldierPoolFactor * soldiers / std::size(Kinds))) + 1;
-    for (PoolableType kind : Kinds)
+    for (PoolableType kind : Kinds) {
+      const auto share = [kind](const auto& kinds, int count) {
+        const auto n = std::count(std::begin(kinds), std::end(kinds), kind);
+        return SoldierPoolFactor * count * static_cast<double>(n) / static_cast<double>(std::size(kinds));
+      };
+      const int perKind =
+          static_cast<int>(std::ceil(share(RedKinds, _redGoal) + share(BlueKinds, _blueGoal))) + 1;
       for (int i = 0; i < perKind; ++i) held.push_back(pool->GetModel(kind, Models::Side::Red));
+    }
     // The player's arrows in flight, those stuck in soldiers and the archers' own share one kind.
     const int extraArrows = static_cast<int>(ArrowPoolFactor * arrows);
     for (int i = 0; i < extraArrows; ++i)
@@ -275,20 +289,32 @@ public:
     return moving;
   }
 
-  // Straight at a red soldier's chest from the tower's foot, at 30 m/s without gravity, so it
-  // reaches the field in about a second.
+  // Straight at a red soldier's chest from in front of the tower's terrace, at 30 m/s without
+  // gravity, so it reaches the field in about a second.
   std::shared_ptr<Models::ArrowModel> Shoot(size_t i) {
     if (_targets.empty()) return nullptr;
     const auto& target = _targets[(i * 7 + static_cast<size_t>(_shots++)) % _targets.size()];
     const Vector3 at = target->Transform()->Position() + Vector3(0.0f, 1.2f, 0.0f);
     const Vector3 from(static_cast<float>(i % 12) * 1.2f - 6.6f, 1.5f,
-                       3.0f + static_cast<float>((i / 12) % 20) * 0.3f);
+                       5.0f + static_cast<float>((i / 12) % 20) * 0.3f);
     auto model =
         Game::Arrow::ArrowLauncher::Launch(_arrows, _player, Models::Side::Blue, from, at - from, 30.0f);
     if (model && model->Body()) model->Body()->UseGravity = false;
     return model;
   }
 
+  // Living soldiers locked on an enemy: one in reach of their blows, or in range of their bow
+  // (also while a blow they took holds them).
+  int FightingSoldiers() const {
+    int fighting = 0;
+    for (const auto& soldier : _soldiers) {
+      const auto& mind = soldier->Agent();
+      if (!soldier->IsInUse() || soldier->Health() <= 0.0f || !mind || !mind->IsDriven()) continue;
+      auto* attack = static_cast<Game::AI::AgentBase*>(mind.get())->TryGetAction<Game::AI::AttackAction>();
+      if (attack && attack->LockedModel) ++fighting;
+    }
+    return fighting;
+  }
   int LiveSoldiers() const { return static_cast<int>(_soldiers.size()); }
   int ArrowsInFlight() const {
     int count = 0;
@@ -318,10 +344,15 @@ private:
   // A soldier of the next kind from the pool at the side's next point, as the level's spawner
   // places one.
   bool Spawn(Models::Side side) {
-    const PoolableType kind = Kinds[_spawned % std::size(Kinds)];
-    const auto& points = side == Models::Side::Blue ? _bluePoints : _redPoints;
-    const Engine::Transform* point = points[_spawned % points.size()];
-    ++_spawned;
+    const bool blue = side == Models::Side::Blue;
+    size_t& spawned = blue ? _bluesSpawned : _redsSpawned;
+    const PoolableType kind =
+        blue ? BlueKinds[spawned % std::size(BlueKinds)] : RedKinds[spawned % std::size(RedKinds)];
+    const auto& points = blue ? _bluePoints : _redPoints;
+    // Points taken in a stride prime to their count, so that the next soldier of a kind stands
+    // elsewhere on the field.
+    const Engine::Transform* point = points[(spawned * 7) % points.size()];
+    ++spawned;
     auto model = Game::Pooling::PoolManager::Instance()->GetModel(kind, side);
     if (!model || !model->View()) return false;
     Engine::NavMeshAgent* agent = Game::AI::UnitNavigation::Agent(model.get());
@@ -354,7 +385,7 @@ private:
   std::vector<std::shared_ptr<Models::ArrowModel>> _flying;
   Game::Aim::TrajectoryVisualizer* _preview = nullptr;
   Game::Aim::AimController* _aim = nullptr;
-  size_t _spawned = 0;
+  size_t _redsSpawned = 0, _bluesSpawned = 0;
   long long _shots = 0;
 };
 
@@ -367,9 +398,10 @@ void BM_BattleFrame(benchmark::State& state) {
     return;
   }
   // Game seconds of the battle before anything is counted, so that every pool and list has
-  // reached its size (the bigger battles warm for fewer, as each of their frames costs more).
-  // QUIVER_BATTLE_WARM_FRAMES overrides it for a quick look.
-  int warmFrames = soldiers <= 30 ? 9000 : soldiers <= 100 ? 4000 : 2000;
+  // reached its size and the level's own steps (its wave, then its doors) have spawned all they
+  // spawn: at least a minute. The bigger battles warm for fewer, as each of their frames costs
+  // more. QUIVER_BATTLE_WARM_FRAMES overrides it for a quick look.
+  int warmFrames = soldiers <= 30 ? 9000 : soldiers <= 100 ? 4000 : 3000;
   if (const char* warm = std::getenv("QUIVER_BATTLE_WARM_FRAMES")) warmFrames = std::atoi(warm);
   for (int i = 0; i < warmFrames; ++i) {
     battle.KeepAtPeak();
@@ -378,6 +410,7 @@ void BM_BattleFrame(benchmark::State& state) {
   const bool trace = std::getenv("QUIVER_ALLOC_TRACE") != nullptr;
   std::vector<double> frameTimes;
   frameTimes.reserve(static_cast<size_t>(state.max_iterations));
+  long long fighting = 0;
   long long allocations = 0, framesAllocating = 0, live = 0, moving = 0, flying = 0, previewing = 0;
   for (auto _ : state) {
     battle.KeepAtPeak();
@@ -393,6 +426,7 @@ void BM_BattleFrame(benchmark::State& state) {
     allocations += made;
     framesAllocating += made > 0 ? 1 : 0;
     moving += battle.MovingSoldiers();
+    fighting += battle.FightingSoldiers();
     previewing += battle.Previewing() ? 1 : 0;
     const double seconds = std::chrono::duration<double>(end - start).count();
     state.SetIterationTime(seconds);
@@ -413,6 +447,7 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["pooled_soldier_kb"] = battle.PooledSoldierKb;
   state.counters["soldiers"] = static_cast<double>(live) / n;
   state.counters["moving_soldiers"] = static_cast<double>(moving) / n;
+  state.counters["fighting_soldiers"] = static_cast<double>(fighting) / n;
   state.counters["arrows_in_flight"] = static_cast<double>(flying) / n;
   state.counters["preview_frames"] = static_cast<double>(previewing) / n;
   state.counters["scenario_state"] = battle.ScenarioState();

@@ -9,8 +9,9 @@ find_package(pugixml REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(SDL2 REQUIRED)
-pkg_check_modules(QDEPS REQUIRED IMPORTED_TARGET
-  epoxy freetype2 bullet openal sndfile libavformat libavcodec libavutil libswscale assimp)
+pkg_check_modules(QDEPS REQUIRED IMPORTED_TARGET epoxy freetype2 bullet openal sndfile assimp)
+# Video decoding: only the video module links it (opened when a clip is first read).
+pkg_check_modules(QAV REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale)
 
 find_library(RECAST_LIB Recast REQUIRED)
 find_library(DETOUR_LIB Detour REQUIRED)
@@ -25,5 +26,6 @@ target_include_directories(quiver_deps SYSTEM INTERFACE /usr/include/recastnavig
 target_link_libraries(quiver_deps INTERFACE
   glm::glm nlohmann_json::nlohmann_json spdlog::spdlog fmt::fmt pugixml CLI11::CLI11 CURL::libcurl
   SDL2::SDL2 PkgConfig::QDEPS
-  ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB} ${MBEDCRYPTO_LIB} ${STB_LIB} ${DW_LIB} Threads::Threads)
+  ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB} ${MBEDCRYPTO_LIB} ${STB_LIB} ${DW_LIB} Threads::Threads
+  ${CMAKE_DL_LIBS})
 target_compile_definitions(quiver_deps INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL SPDLOG_FMT_EXTERNAL)

@@ -3,9 +3,15 @@
 # Desktop sources built on libraries the browser build does not have are listed in
 # QUIVER_DESKTOP_ONLY_SOURCES (paths relative to the source tree).
 set(QUIVER_DESKTOP_ONLY_SOURCES engine/video/AvSupport.cpp)
+# Sources of the desktop's video module (libquiver_av.so, the top CMakeLists.txt), never part of the
+# engine library.
+set(QUIVER_MODULE_SOURCES engine/video/AvModule.cpp)
 
 function(quiver_platform_sources var)
   set(sources ${${var}})
+  foreach(path ${QUIVER_MODULE_SOURCES})
+    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${path})
+  endforeach()
   if(EMSCRIPTEN)
     list(FILTER sources EXCLUDE REGEX "Desktop\\.cpp$")
     foreach(path ${QUIVER_DESKTOP_ONLY_SOURCES})

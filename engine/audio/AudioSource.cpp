@@ -194,7 +194,12 @@ VoiceMix AudioSource::ComputeMix() const {
 }
 
 void AudioSource::SyncVoice() {
-  if (AudioBackend* backend = LiveBackend()) backend->SetMix(_voice, ComputeMix());
+  // Only a playing voice is heard: a stopped or paused one is given its mix when it starts again
+  // (Play and UnPause send it), so the resting sources of a pool cost next to nothing.
+  // A source without a clip (a free one of a pool) plays nothing and is not even asked.
+  if (!_clip) return;
+  AudioBackend* backend = LiveBackend();
+  if (backend && backend->State(_voice) == VoiceState::Playing) backend->SetMix(_voice, ComputeMix());
 }
 
 void AudioSource::OnEnable() {

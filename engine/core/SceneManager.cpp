@@ -40,6 +40,8 @@ struct State {
   std::vector<PendingLoad> Loads;
   bool InFrame = false;
   bool WaitForReads = false;
+  bool Activating = false;
+  std::vector<std::function<void()>> AfterAwake;
 
   State() {
     Active->SetRunning(true);
@@ -88,7 +90,13 @@ void Activate(std::unique_ptr<Scene> next) {
   auto handlers = s.Handlers; // a handler may remove itself
   for (auto& [id, handler] : handlers) handler(previous, s.Active.get());
   s.Active->SetRunning(true);
+  s.Activating = true;
   for (GameObject* root : s.Active->GetRootGameObjects()) Lifecycle::Wake(root);
+  s.Activating = false;
+  // Work that waited for the whole scene to be awake; it may queue no more.
+  std::vector<std::function<void()>> after;
+  after.swap(s.AfterAwake);
+  for (auto& work : after) work();
 }
 } // namespace
 
@@ -172,6 +180,13 @@ void SceneManager::RemoveActiveSceneChangedHandler(int id) {
   std::erase_if(handlers, [id](const auto& entry) { return entry.first == id; });
 }
 
+bool SceneManager::AfterSceneAwake(std::function<void()> work) {
+  State& s = S();
+  if (!s.Activating || !work) return false;
+  s.AfterAwake.push_back(std::move(work));
+  return true;
+}
+
 void SceneManager::DontDestroyOnLoad(GameObject* object) {
   if (!object) return;
   GameObject* root = object->GetTransform()->Root()->GetGameObject();
@@ -241,6 +256,8 @@ void SceneManager::Reset() {
   s.UpdateRunning();
   s.Handlers.clear();
   s.WaitForReads = false;
+  s.Activating = false;
+  s.AfterAwake.clear();
 }
 
 } // namespace Engine

@@ -61,6 +61,11 @@ public:
   static int AddActiveSceneChangedHandler(ActiveSceneChangedHandler handler);
   static void RemoveActiveSceneChangedHandler(int id);
 
+  // While a scene is being activated (its objects waking): queues `work` to run once every object
+  // of it has woken, still inside the load, and returns true. Outside an activation it does
+  // nothing and returns false. Used for load work that needs the whole scene awake (warming pools).
+  static bool AfterSceneAwake(std::function<void()> work);
+
   static void DontDestroyOnLoad(GameObject* object);
 
   // Repeatable runs (a fixed frame delta) wait for a background load's file at the end of the

@@ -34,7 +34,15 @@ void NavMeshAgent::SetIsStopped(bool stopped) {
 bool NavMeshAgent::SetDestination(const Vector3& target) {
   if (!IsOnNavMesh()) return false;
   Vector3 point;
-  if (!NavCrowd::SnapToMesh(target, point, true)) return false;
+  const unsigned long long mesh = NavMesh::Generation();
+  if (_state.SnapMesh == mesh && _state.SnapTarget == target) {
+    point = _state.SnapPoint;
+  } else {
+    if (!NavCrowd::SnapToMesh(target, point, true)) return false;
+    _state.SnapTarget = target;
+    _state.SnapPoint = point;
+    _state.SnapMesh = mesh;
+  }
   // Asking again for the same place keeps the path already planned, or the agent standing where
   // that walk ended (game code repeats its requests every step).
   if (_state.HasDestination && glm::length(point - _state.Destination) < 1e-3f) {
@@ -42,11 +50,15 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     const float settled = std::max(StoppingDistance, 0.05f) + 0.01f;
     if (GetTransform() && glm::length(GetTransform()->Position() - _state.PathEnd) <= settled) return true;
   }
-  const State saved = _state;
+  // Only what the request changes is put back when it fails (a copy of the state starts empty).
+  const bool hadDestination = _state.HasDestination;
+  const Vector3 destination = _state.Destination, pathEnd = _state.PathEnd;
   _state.Destination = point;
   _state.HasDestination = true;
   if (!NavCrowd::RequestMove(*this)) {
-    _state = saved;
+    _state.HasDestination = hadDestination;
+    _state.Destination = destination;
+    _state.PathEnd = pathEnd;
     return false;
   }
   return true;
@@ -73,7 +85,8 @@ float NavMeshAgent::RemainingDistance() const {
   const Vector3 position(ag->npos[0], ag->npos[1], ag->npos[2]);
   if (!_state.Moving) return glm::length(_state.PathEnd - position);
   // While the crowd plans, ask the mesh directly so that the figure is right from the start.
-  const float length = PathPending() ? NavMesh::PathLength(position, _state.Destination) : NavCrowd::PathLength(*this);
+  const float length =
+      PathPending() ? NavMesh::PathLength(position, _state.Destination) : NavCrowd::PathLength(*this);
   return length < 0.0f ? Mathf::Infinity : length;
 }
 

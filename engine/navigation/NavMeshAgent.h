@@ -69,9 +69,14 @@ private:
     bool HasDestination = false;
     bool Moving = false; // a move request is active in the crowd (not yet arrived)
     Vector3 Destination{0.0f, 0.0f, 0.0f};
-    Vector3 PathEnd{0.0f, 0.0f, 0.0f}; // where the walk ends: the destination or short of it
+    Vector3 PathEnd{0.0f, 0.0f, 0.0f};        // where the walk ends: the destination or short of it
     Vector3 SyncedPosition{0.0f, 0.0f, 0.0f}; // where the navigation last put the transform
     uint64_t SyncedVersion = ~0ull;
+    // The last destination asked for and its mesh point, on the mesh of that generation (game
+    // code asks for the same place every step).
+    Vector3 SnapTarget{0.0f, 0.0f, 0.0f};
+    Vector3 SnapPoint{0.0f, 0.0f, 0.0f};
+    unsigned long long SnapMesh = 0;
   };
   State _state;
   bool _stopped = false;

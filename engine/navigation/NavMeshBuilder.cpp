@@ -51,7 +51,7 @@ constexpr unsigned short WalkFlag = 1;
 } // namespace
 
 NavMeshBuilder::Result NavMeshBuilder::Build(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
-                                             const NavMeshBuildSettings& s) {
+                                             const NavMeshBuildSettings& s, bool keepData) {
   Result result;
   const int vertexCount = static_cast<int>(vertices.size());
 
@@ -218,6 +218,7 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const std::vector<Vector3>& vertice
   }
   result.Mesh = mesh;
   result.PolygonCount = pmesh->npolys;
+  if (keepData) result.Data.assign(data, data + dataSize);
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RagdollWorld.h"
+#include "engine/physics/SweptBox.h"
 
 #include <algorithm>
 #include <tuple>
@@ -24,18 +25,24 @@ constexpr float kContactOffset = 0.01f;
 constexpr float kSweepPenetration = 0.005f;
 // Hits this close to parallel to the motion are sliding contacts, which the step handles itself.
 constexpr float kGrazingCosine = -0.1f;
+// Room left around a swept shape's box: far more than the time-of-impact search's own tolerance,
+// so that what the box keeps out could not have been struck.
+constexpr float kSweptBoxSlack = 0.01f;
 
 // Finds the earliest surface a body's shape meets along its motion, ignoring the body itself,
 // triggers, surfaces it leaves or slides along, and layers the matrix keeps apart.
 class SweepCallback final : public btCollisionWorld::ClosestConvexResultCallback {
 public:
   SweepCallback(const btCollisionObject* self, const Rigidbody* body, const Collider* shape,
-                const btVector3& motion, const btVector3& from, const btVector3& to)
-      : ClosestConvexResultCallback(from, to), _self(self), _body(body), _shape(shape), _motion(motion) {}
+                const btVector3& motion, const btCollisionShape& cast, const btTransform& from,
+                const btTransform& to)
+      : ClosestConvexResultCallback(from.getOrigin(), to.getOrigin()), _self(self), _body(body),
+        _shape(shape), _motion(motion), _swept(SweptBox::Around(cast, from, to, kSweptBoxSlack)) {}
 
   // Everything addSingleResult would turn away whatever the hit is turned away here, before the
-  // costly time-of-impact search: ragdoll parts (no collider of the scene), and level pieces on
-  // layers the matrix keeps apart from the swept shape.
+  // costly time-of-impact search: ragdoll parts (no collider of the scene), level pieces on
+  // layers the matrix keeps apart from the swept shape, and objects none of whose shapes comes
+  // near the box around the sweep (in a crowd of arrows most of those the broadphase offers).
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (object == _self || (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
@@ -44,8 +51,17 @@ public:
     if (!PhysicsWorld::IsBodyObject(object)) {
       const auto* collider = static_cast<const Collider*>(object->getUserPointer());
       if (PhysicsWorld::LayersIgnored(_shape, collider)) return false;
+      return PhysicsWorld::BodyOfObject(object) != _body &&
+             _swept.MayTouch(*object->getCollisionShape(), object->getWorldTransform());
     }
-    return PhysicsWorld::BodyOfObject(object) != _body;
+    const Rigidbody* other = PhysicsWorld::BodyOfObject(object);
+    if (other == _body) return false;
+    const btTransform& pose = object->getWorldTransform();
+    for (const Collider* c : PhysicsWorld::StateOf(other).Children) {
+      const ColliderState& cs = PhysicsWorld::StateOf(c);
+      if (_swept.MayTouch(*cs.Built.Shape, pose * cs.ChildLocal)) return true;
+    }
+    return false;
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
@@ -65,6 +81,7 @@ private:
   const Rigidbody* _body;
   const Collider* _shape;
   btVector3 _motion;
+  SweptBox _swept;
 };
 } // namespace
 
@@ -175,7 +192,7 @@ void PhysicsWorld::SweepFastBodies() {
       if (!shape->isConvex()) continue;
       const btTransform from = start * cs.ChildLocal;
       const btTransform to = after * cs.ChildLocal;
-      SweepCallback sweep(rb, b, c, motion, from.getOrigin(), to.getOrigin());
+      SweepCallback sweep(rb, b, c, motion, *shape, from, to);
       _world->convexSweepTest(static_cast<const btConvexShape*>(shape), from, to, sweep);
       if (sweep.hasHit()) earliest = std::min(earliest, sweep.m_closestHitFraction);
     }

@@ -494,6 +494,10 @@ void Ragdoll::Park() {
 bool Ragdoll::IsSimulating() const { return _state->Mode == RagdollMode::Moving; }
 bool Ragdoll::IsAtRest() const { return _state->Mode != RagdollMode::Moving; }
 
+float Ragdoll::Reach() const { return _state->Reach + kSphereSlack; }
+
+std::uint64_t Ragdoll::StepCount() { return Steps(); }
+
 bool Ragdoll::Cast(const Vector3& from, const Vector3& to, RagdollHit& hit) const {
   RagdollState& s = *_state;
   if (s.Parts.empty()) return false;

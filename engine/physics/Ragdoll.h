@@ -17,6 +17,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -110,6 +111,10 @@ public:
   // The first part box the segment enters, the boxes posed by the bones as they are now; false
   // when it enters none. Any ragdoll that was built can be cast at, whatever its state.
   bool Cast(const Vector3& from, const Vector3& to, RagdollHit& hit) const;
+  // Radius about the root bone of the sphere Cast looks at first: every part lies inside it.
+  float Reach() const;
+  // Physics steps taken; Cast places each body's sphere once a step.
+  static std::uint64_t StepCount();
   // World pose of a part's body as last simulated.
   Vector3 PartPosition(int part) const;
   Quaternion PartRotation(int part) const;

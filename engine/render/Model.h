@@ -40,6 +40,10 @@ public:
   // material asset ("Materials/<name>") uses that asset, so looks can be shared and swapped.
   static std::shared_ptr<Model> FromFile(const std::string& file, std::string& error);
 
+  // From now on every file read is imported and its cache written beside it (quiver --bake-models,
+  // desktop only).
+  static void SetCacheWriting(bool write);
+
   // Creates the root's children (and theirs) under `parent`, each with a mesh filter and renderer
   // per part; returns how many objects were made.
   int Build(GameObject& parent) const;

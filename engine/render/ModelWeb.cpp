@@ -281,4 +281,7 @@ std::shared_ptr<Model> Model::FromFile(const std::string& path, std::string& err
   return model;
 }
 
+// The browser reads its models as they are: the caches are the desktop importer's.
+void Model::SetCacheWriting(bool) {}
+
 } // namespace Engine

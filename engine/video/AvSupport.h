@@ -1,17 +1,14 @@
 #pragma once
 // The decoding side of libavformat/libavcodec/libswscale behind one small class, shared by the clip
-// probe and the decoder thread.
+// probe and the decoder thread. The libraries live in the video module (AvModuleApi.h), opened the
+// first time a file is; without the module a file cannot be opened, with a reason.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct AVFormatContext;
-struct AVCodecContext;
-struct AVFrame;
-struct AVPacket;
-struct SwsContext;
-
 namespace Engine::Av {
+
+struct ModuleApi;
 
 // One opened video file with a decoder for its first video stream.
 class Input {
@@ -33,13 +30,9 @@ public:
   Result Next(std::vector<uint8_t>& rgba, double& seconds, std::string& error);
 
 private:
-  AVFormatContext* _format = nullptr;
-  AVCodecContext* _codec = nullptr;
-  AVFrame* _frame = nullptr;
-  AVPacket* _packet = nullptr;
-  SwsContext* _scaler = nullptr;
-  int _stream = -1;
-  bool _flushing = false;
+  // The video module's decoder for the file (AvModuleApi.h), while one is open.
+  const ModuleApi* _api = nullptr;
+  void* _input = nullptr;
 };
 
 } // namespace Engine::Av

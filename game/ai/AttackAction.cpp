@@ -11,7 +11,6 @@
 #include "engine/math/Quaternion.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "engine/navigation/NavMeshPath.h"
 
 #include <glm/geometric.hpp>
 
@@ -108,14 +107,11 @@ void AttackAction::GetClosestEnemy(const Models::ModelBase* model, bool checkNav
   // nearest first (registry order on equal distances) and the first reachable one is the answer:
   // the same one the plain walk over the registry would keep.
   static thread_local std::vector<Candidate> candidates;
-  static thread_local Engine::NavMeshPath path;
   auto byDistance = [](const Candidate& a, const Candidate& b) {
     return a.Distance != b.Distance ? a.Distance < b.Distance : a.Index < b.Index;
   };
   auto reachable = [&](const Candidate& candidate) {
-    path.Clear();
-    if (!Engine::NavMesh::CalculatePath(UnitQueries::FeetPosition(candidate.Model), position, path))
-      return false;
+    if (!Engine::NavMesh::IsReachable(UnitQueries::FeetPosition(candidate.Model), position)) return false;
     closestDist = candidate.Distance;
     closestDestructibleModel = candidate.Model;
     return true;

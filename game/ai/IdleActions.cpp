@@ -6,12 +6,12 @@
 namespace Game::AI {
 
 void IdleAction::Run() {
-  if (auto* human = dynamic_cast<Models::HumanModel*>(Model)) human->SetAnimState(Views::AnimStates::Idle);
+  if (auto* human = Model->AsHuman()) human->SetAnimState(Views::AnimStates::Idle);
 }
 
 bool IdleIfNotAttackedAction::GetState() {
   if (_isAttacked) return false;
-  if (!dynamic_cast<const Models::DestructibleModel*>(Model)) return true;
+  if (!Model->AsDestructible()) return true;
   if (IsHurt(Model)) {
     _isAttacked = true;
     return false;

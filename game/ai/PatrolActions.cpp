@@ -17,7 +17,7 @@
 namespace Game::AI {
 
 bool IsHurt(const Models::ModelBase* model) {
-  const auto* destructible = dynamic_cast<const Models::DestructibleModel*>(model);
+  const auto* destructible = model ? model->AsDestructible() : nullptr;
   return destructible && std::fabs(destructible->Health() - destructible->MaxHealth) > 0.01f;
 }
 
@@ -63,7 +63,7 @@ void PatrolAction::Run() {
 // ---- PatrolRunAction -------------------------------------------------------------------------
 
 bool PatrolRunAction::GetState() {
-  const auto* destructible = dynamic_cast<const Models::DestructibleModel*>(Model);
+  const auto* destructible = Model->AsDestructible();
   const bool unhurt = destructible && destructible->Health() == destructible->ViewMaxHealth();
   if (Engine::NavMeshAgent* agent = Agent()) agent->Speed = unhurt ? WalkSpeed : RunSpeed;
   Anim = unhurt ? Views::AnimStates::Walk : Views::AnimStates::Run;

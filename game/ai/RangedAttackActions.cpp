@@ -99,7 +99,7 @@ void RangedAttackAction::LaunchArrow() {
   if (!LockedModel) return;
   const Engine::Vector3 start = LaunchPoint();
   Engine::Vector3 aim = UnitQueries::Position(LockedModel);
-  if (!dynamic_cast<Models::PlayerModel*>(LockedModel)) aim.y += BodyAimHeight;
+  if (!LockedModel->AsPlayer()) aim.y += BodyAimHeight;
   aim += Engine::Random::InsideUnitSphere() * MissOffset;
   CreateAndLaunchProjectile(start, CalculateVelocity(aim, start, Force), Arrow);
   if (Model->Side.Value() == Models::Side::Red) Engine::RunStats::Add("enemy_arrows");

@@ -57,8 +57,10 @@ void AudioManager::SetAudioMixer(Engine::AudioSource* source, ClipType type) con
 }
 
 Engine::AudioSource* AudioManager::Source() {
+  // A busy source holds a clip, so that is looked at first: asking the backend whether it plays
+  // is the dearer question, and only a source without a clip needs it.
   for (const Engine::Ref<Engine::AudioSource>& pooled : _sourcePool)
-    if (Engine::AudioSource* source = pooled.Get(); source && !source->IsPlaying() && !source->Clip())
+    if (Engine::AudioSource* source = pooled.Get(); source && !source->Clip() && !source->IsPlaying())
       return source;
 
   Engine::GameObject* container = _poolContainer.Get();

@@ -338,16 +338,6 @@ bool IncomingArrow(const Engine::Vector3& eye, const std::shared_ptr<Models::Pla
   return false;
 }
 
-// The damage an arrow kind does over all of a target's hit zones.
-float ZoneDamage(const Models::DestructibleModel& model, PoolableType kind) {
-  float total = 0.0f;
-  for (const auto* element :
-       model.View()->GetGameObject()->GetComponentsInChildren<ViewHelpers::DestructibleElement>())
-    if (const ViewHelpers::DamageMaskItem* entry = element->FindEntry(kind))
-      total += static_cast<float>(std::max(0, entry->Damage));
-  return total;
-}
-
 // The arrow kind for a target: the one that hurts it at all, and against armour (which heavy
 // arrows hurt several times over) a heavy one while the quiver keeps a few for what only they can
 // break, as a person picks the heavy arrow for a knight in plate.

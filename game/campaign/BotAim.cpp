@@ -1,4 +1,5 @@
 #include "game/campaign/BotAim.h"
+#include "game/campaign/ShotSearch.h"
 
 #include "game/aiming/TrajectoryVisualizer.h"
 #include "game/combat/DestructibleModel.h"
@@ -16,6 +17,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -54,13 +56,35 @@ bool BodyBounds(const Models::DestructibleModel& model, Engine::Vector3& lo, Eng
   return any;
 }
 
+namespace {
 // The middle of the target's solid volumes (a soldier's chest rather than its feet).
-Engine::Vector3 AimPoint(const Models::DestructibleModel& model) {
+Engine::Vector3 MeasureAimPoint(const Models::DestructibleModel& model) {
   Engine::Vector3 lo, hi;
   if (!BodyBounds(model, lo, hi)) return model.Transform()->Position() + Engine::Vector3(0.0f, 1.0f, 0.0f);
   Engine::Vector3 centre = (lo + hi) * 0.5f;
   if (dynamic_cast<const Models::HumanModel*>(&model)) centre.y += (hi.y - lo.y) * 0.15f;
   return centre;
+}
+
+} // namespace
+
+// Kept for the frame: the bot asks for a few targets' points several times a frame, and each
+// answer walks the target's whole skeleton. Nothing moves between the asks (the bot reads the
+// scene before the frame's work), so the frame's first answer is the answer.
+Engine::Vector3 AimPoint(const Models::DestructibleModel& model) {
+  struct Kept {
+    const Models::DestructibleModel* Model = nullptr;
+    int64_t Frame = -1;
+    Engine::Vector3 Point{0.0f};
+  };
+  static std::array<Kept, 8> kept;
+  static size_t next = 0;
+  const int64_t frame = Engine::Time::FrameCount();
+  for (const Kept& entry : kept)
+    if (entry.Model == &model && entry.Frame == frame) return entry.Point;
+  kept[next] = {&model, frame, MeasureAimPoint(model)};
+  next = (next + 1) % kept.size();
+  return kept[(next + kept.size() - 1) % kept.size()].Point;
 }
 
 namespace {
@@ -112,78 +136,18 @@ Game::Pooling::PoolableType KindFor(const Models::DestructibleModel& model) {
   return Game::Pooling::PoolableType::StandartArrow;
 }
 
-namespace {
-
-Shot SearchShot(const Engine::Vector3& from, const Engine::Vector3& to, const Launch& launch) {
-  const Engine::Vector3 flat(to.x - from.x, 0.0f, to.z - from.z);
-  const float distance = glm::length(flat);
-  if (distance < 0.01f) return {};
-  const Engine::Vector3 along = flat / distance;
-  const float dt = Engine::Time::FixedDeltaTime() > 0.0f ? Engine::Time::FixedDeltaTime() : 0.02f;
-  const Engine::Vector3 gravity = Engine::Physics::Gravity();
-  // Height error of each elevation where its path crosses the target's distance, and when. The
-  // flights of a few elevations are stepped side by side: each one's arithmetic is what it was when
-  // they were followed one after the other (so are the answers), and the processor gets on with
-  // the flights' independent steps together instead of waiting on one flight's square root and
-  // division at a time.
-  constexpr int Lanes = 8;
-  const auto errorsAt = [&](const float* elevations, int count, float* errors, float* seconds) {
-    Engine::Vector3 v[Lanes], p[Lanes];
-    bool open[Lanes];
-    for (int k = 0; k < count; ++k) {
-      const float r = elevations[k] * Engine::Mathf::Deg2Rad;
-      const Engine::Vector3 direction = along * std::cos(r) + Engine::Vector3(0.0f, std::sin(r), 0.0f);
-      v[k] = Game::Aim::TrajectoryVisualizer::InitialVelocity(launch.Speed, direction, launch.Drag, dt);
-      p[k] = from;
-      open[k] = true;
-      errors[k] = std::numeric_limits<float>::max();
-      seconds[k] = 0.0f;
-    }
-    int flying = count;
-    for (int i = 0; i < 600 && flying > 0; ++i)
-      for (int k = 0; k < count; ++k) {
-        if (!open[k]) continue;
-        const Engine::Vector3 next = p[k] + v[k] * dt;
-        if (glm::dot(next - from, along) >= distance) {
-          const float t =
-              (distance - glm::dot(p[k] - from, along)) / std::max(1e-4f, glm::dot(next - p[k], along));
-          seconds[k] = (static_cast<float>(i) + t) * dt;
-          errors[k] = std::fabs(p[k].y + (next.y - p[k].y) * t - to.y);
-          open[k] = false;
-          --flying;
-          continue;
-        }
-        p[k] = next;
-        v[k] = Game::Aim::TrajectoryVisualizer::Step(v[k], gravity, launch.Drag, dt);
-      }
-  };
-  // A coarse sweep by whole degrees, then twentieths around the best of it; the first of equal
-  // errors wins.
-  Shot best;
-  float bestError = std::numeric_limits<float>::max();
-  const auto sweep = [&](float first, float last, float step) {
-    float elevations[Lanes], errors[Lanes], seconds[Lanes];
-    int count = 0;
-    const auto consider = [&] {
-      errorsAt(elevations, count, errors, seconds);
-      for (int k = 0; k < count; ++k)
-        if (errors[k] < bestError) {
-          bestError = errors[k];
-          best = {elevations[k], seconds[k]};
-        }
-      count = 0;
-    };
-    for (float elevation = first; elevation <= last; elevation += step) {
-      elevations[count++] = elevation;
-      if (count == Lanes) consider();
-    }
-    if (count > 0) consider();
-  };
-  sweep(-45.0f, 45.0f, 1.0f);
-  const float coarse = best.Elevation;
-  sweep(coarse - 1.0f, coarse + 1.0f, 0.05f);
-  return best;
+// The damage an arrow kind does over all of the target's active hit zones.
+float ZoneDamage(const Models::DestructibleModel& model, Game::Pooling::PoolableType kind) {
+  static std::vector<const ViewHelpers::DestructibleElement*> elements;
+  ActiveZones(model.View()->GetGameObject(), elements);
+  float total = 0.0f;
+  for (const ViewHelpers::DestructibleElement* element : elements)
+    if (const ViewHelpers::DamageMaskItem* entry = element->FindEntry(kind))
+      total += static_cast<float>(std::max(0, entry->Damage));
+  return total;
 }
+
+namespace {
 
 // The last answers: the bot asks for the same flight again and again while it holds its aim on a
 // target that stands, and for the same few points while it looks for a clear one.
@@ -210,7 +174,7 @@ Shot ShotAt(const Engine::Vector3& from, const Engine::Vector3& to, const Launch
         a.Gravity == gravity)
       return a.Answer;
   }
-  const Shot shot = SearchShot(from, to, launch);
+  const Shot shot = ShotSearch::Search(from, to, launch, step > 0.0f ? step : 0.02f, gravity);
   s_shots[s_shotNext] = {from, to, gravity, launch.Speed, launch.Drag, step, shot};
   s_shotNext = (s_shotNext + 1) % RememberedShots;
   s_shotCount = std::max(s_shotCount, s_shotNext == 0 ? RememberedShots : s_shotNext);

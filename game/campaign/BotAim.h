@@ -25,6 +25,8 @@ bool BodyBounds(const Models::DestructibleModel& model, Engine::Vector3& lo, Eng
 Engine::Vector3 AimPoint(const Models::DestructibleModel& model);
 // The arrow kind that hurts the target: a standard arrow when it does, else heavy, else fire.
 Game::Pooling::PoolableType KindFor(const Models::DestructibleModel& model);
+// The damage an arrow kind does over all of the target's active hit zones.
+float ZoneDamage(const Models::DestructibleModel& model, Game::Pooling::PoolableType kind);
 // How the bow sends the arrow on its way: the launch speed (the bow's impulse over the arrow's
 // mass) and the drag of the arrow's body, as the bow reports them for the arrow on it.
 struct Launch {

@@ -35,7 +35,8 @@ std::shared_ptr<Models::ArrowModel> ArrowLauncher::Launch(const std::shared_ptr<
   std::shared_ptr<Models::ModelBase> taken = pool && arrow->PoolableType != Pooling::PoolableType::None
                                                  ? pool->GetModel(arrow->PoolableType, side)
                                                  : nullptr;
-  auto model = std::dynamic_pointer_cast<Models::ArrowModel>(taken);
+  Models::ArrowModel* arrowModel = taken ? taken->AsArrow() : nullptr;
+  auto model = arrowModel ? std::shared_ptr<Models::ArrowModel>(taken, arrowModel) : nullptr;
   Views::ArrowView* view = model ? model->ArrowView() : nullptr;
   if (!view) {
     // Something that is no arrow came out: give it back untouched.

@@ -57,10 +57,13 @@ ArrowModel::~ArrowModel() {
   if (_sceneChangedHandler) Engine::SceneManager::RemoveActiveSceneChangedHandler(_sceneChangedHandler);
 }
 
-Views::ArrowView* ArrowModel::ArrowView() const { return dynamic_cast<Views::ArrowView*>(View()); }
+Views::ArrowView* ArrowModel::ArrowView() const { return _arrowView.Get(); }
 
 void ArrowModel::Init(Views::ViewBase* view) {
   ModelBase::Init(view);
+  // Looked up once: a model keeps its view for life, and the arrow's is asked for at every shot
+  // and strike.
+  _arrowView = dynamic_cast<Views::ArrowView*>(View());
   if (!View()) return;
   _rb = View()->GetComponent<Engine::Rigidbody>();
   if (const auto* box = View()->GetComponent<Engine::BoxCollider>())
@@ -132,7 +135,8 @@ void ArrowModel::OnContact(const Engine::Collision& collision) {
   if (struck->Layer == arrowLayer || struck->Layer == deflectorLayer) return;
   // An arrow never strikes the one who shot it: aimed steeply down, a shot would otherwise stick
   // in the archer's own legs and hurt them.
-  if (const auto* shooter = dynamic_cast<const DestructibleModel*>(Owner.get()))
+  const ModelBase* owner = Owner ? Owner->AsModel() : nullptr;
+  if (const DestructibleModel* shooter = owner ? owner->AsDestructible() : nullptr)
     if (const Views::ViewBase* own = shooter->View())
       for (const Engine::GameObject* o = struck; o != nullptr; o = o->ParentObject())
         if (o == own->GetGameObject()) return;
@@ -202,7 +206,8 @@ void ArrowModel::StickInto(Engine::GameObject* struck, ViewHelpers::Destructible
   bool wasAlive = false;
   if (zone) {
     if (auto* view = struck->GetComponentInParent<Views::DestructibleView>(true)) {
-      target = dynamic_cast<const Models::DestructibleModel*>(view->BoundEntity().get());
+      const ModelBase* bound = view->BoundEntity() ? view->BoundEntity()->AsModel() : nullptr;
+      target = bound ? bound->AsDestructible() : nullptr;
       wasAlive = target && target->Health() > 0.0f;
     }
     // Every arrow leaves the bow with the same impulse; the heavy one is made to hit harder.
@@ -215,11 +220,12 @@ void ArrowModel::StickInto(Engine::GameObject* struck, ViewHelpers::Destructible
 
   Game::Core::ArrowHitEvent hit;
   if (arrowView->Arrow) hit.ArrowType = arrowView->Arrow->Name;
-  const bool byPlayer = dynamic_cast<const PlayerModel*>(Owner.get()) != nullptr;
+  const ModelBase* owner = Owner ? Owner->AsModel() : nullptr;
+  const bool byPlayer = owner && owner->AsPlayer();
+  const bool head = zone && dynamic_cast<ViewHelpers::FollowDestructibleElement*>(zone) != nullptr;
   hit.IsHit = zone && Side.Value() == Models::Side::Blue && byPlayer;
-  hit.IsHeadshot = hit.IsHit && dynamic_cast<ViewHelpers::FollowDestructibleElement*>(zone) != nullptr;
-  arrowView->KillingHeadShot = dynamic_cast<ViewHelpers::FollowDestructibleElement*>(zone) != nullptr &&
-                               wasAlive && target->Health() <= 0.0f;
+  hit.IsHeadshot = hit.IsHit && head;
+  arrowView->KillingHeadShot = head && wasAlive && target->Health() <= 0.0f;
   Game::Core::MessageBus::Publish(hit);
 
   const bool inPlayer = struck->GetComponentInParent<Views::PlayerView>(true) != nullptr;

@@ -88,6 +88,7 @@ private:
   void StowAnchor();
 
   Engine::Ref<Engine::Rigidbody> _rb;
+  Engine::Ref<Views::ArrowView> _arrowView;
   // The body's designer values as the template made them, read in Init: the shooters change some
   // of them (a soldier's shot flies without drag), and every arrow leaves the pool with these.
   struct BodyValues {

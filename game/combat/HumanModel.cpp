@@ -110,7 +110,7 @@ void HumanModel::Reset() {
 Engine::Vector3 HumanModel::GetFeetPosition(const ModelBase* model) {
   if (!model || !model->Transform()) return Engine::Vector3(0.0f);
   const Engine::Vector3 position = model->Transform()->Position();
-  if (dynamic_cast<const PlayerModel*>(model)) return position - FeetDistance;
+  if (model->AsPlayer()) return position - FeetDistance;
   return position;
 }
 

@@ -24,8 +24,11 @@ namespace Models {
 
 class PlayerModel : public DestructibleModel {
 public:
+  const PlayerModel* AsPlayer() const override { return this; }
   static constexpr const char* DefaultMaterial = "DefaultCharacter";
   static constexpr const char* StandardArrowName = "StandartArrow";
+
+  const PlayerModel* AsPlayer() const override { return this; }
 
   // The player's arrows, in order of addition.
   Engine::ReactiveCollection<std::shared_ptr<Items::Item>> Inventory;

@@ -31,7 +31,9 @@ void GameCore::Awake() {
 
 void GameCore::Start() {
   // Start runs once every object of the level has woken, so every marker and step exists.
-  if (auto* cache = Engine::FindObjectOfType<Pooling::PoolingCacheCreator>()) cache->CreateCache();
+  // The pool is mostly warmed inside the level's load already (PoolingCacheCreator::Awake).
+  if (auto* cache = Engine::FindObjectOfType<Pooling::PoolingCacheCreator>(); cache && !cache->Warmed())
+    cache->CreateCache();
   ConvertAuthorings();
   if (auto* scenario = Engine::FindObjectOfType<IScenarioStarter>()) scenario->StartScenario();
 }

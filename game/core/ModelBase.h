@@ -28,6 +28,7 @@ namespace Models {
 class ArrowModel;
 class DestructibleModel;
 class HumanModel;
+class PlayerModel;
 
 class ModelBase : public Entity, public Game::Pooling::IPoolable {
 public:
@@ -47,10 +48,13 @@ public:
   // Called by the game core on every physics step, in use or resting.
   virtual void OnPhysicsStep() {}
   // The model as one of the kinds the searches of every step ask for (no type lookup there).
+  ModelBase* AsModel() override { return this; }
+  const ModelBase* AsModel() const override { return this; }
   virtual DestructibleModel* AsDestructible() { return nullptr; }
   virtual const DestructibleModel* AsDestructible() const { return nullptr; }
   virtual HumanModel* AsHuman() { return nullptr; }
   virtual ArrowModel* AsArrow() { return nullptr; }
+  virtual const PlayerModel* AsPlayer() const { return nullptr; }
 
   Views::ViewBase* View() const { return _view.Get(); }
   // The view's scene node: a model stands where its view stands. None when unbound.

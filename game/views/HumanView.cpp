@@ -106,6 +106,9 @@ void HumanView::StartHitReaction() {
 
 void HumanView::OnSinkStart() {
   if (_ragdoll) _ragdoll->Sink();
+  // The sinking body leaves the crowd, which would otherwise take each frame of the sink for a
+  // hand-placed agent and set it back onto the mesh. The pool's hand-out brings the agent back.
+  if (_navigationAgent) _navigationAgent->SetEnabled(false);
 }
 
 void HumanView::SetZonesLive(bool live) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace Views {
@@ -66,6 +67,34 @@ std::vector<SoldierRagdoll*>& Engaged() {
   return list;
 }
 
+// Each dead body's sphere (about its root bone, as Ragdoll::Cast first looks at it), placed once a
+// physics step and packed side by side: an arrow's path is held against all of them in one sweep
+// through memory, and only a body it may reach is cast at part by part.
+struct BodySphere {
+  Vector3 Centre{0.0f};
+  // Below 0 for a body without bones, which no path reaches.
+  float Radius = -1.0f;
+};
+// How far a body may have moved between its sphere being placed here and in Cast (a sinking body
+// between two steps): the sweep keeps every body Cast could find.
+constexpr float SphereMargin = 0.5f;
+
+struct EngagedSpheres {
+  std::vector<BodySphere> List;
+  std::uint64_t Step = 0;
+  // Set when a body is engaged or let go; the list is placed afresh at the next sweep.
+  bool Stale = true;
+};
+
+EngagedSpheres& Spheres() {
+  static EngagedSpheres spheres = [] {
+    EngagedSpheres s;
+    s.List.reserve(64);
+    return s;
+  }();
+  return spheres;
+}
+
 void DropSettled() {
   std::erase_if(Active(), [](const SoldierRagdoll* r) { return !r->IsSimulating(); });
 }
@@ -81,6 +110,7 @@ Engine::Transform* FindBone(Engine::Transform& root, const char* name) {
 SoldierRagdoll::~SoldierRagdoll() {
   Unlist();
   std::erase(Engaged(), this);
+  Spheres().Stale = true;
 }
 
 bool SoldierRagdoll::FindBones(Engine::Transform& root) {
@@ -195,6 +225,7 @@ void SoldierRagdoll::Begin(const Vector3& velocity,
       _restRotations[static_cast<size_t>(i)] = bone->LocalRotation();
     }
     Engaged().push_back(this);
+    Spheres().Stale = true;
   }
   _engaged = true;
   // Each part is made of what the nearest hit zone was.
@@ -297,6 +328,7 @@ void SoldierRagdoll::Restore() {
   if (!_engaged) return;
   _engaged = false;
   std::erase(Engaged(), this);
+  Spheres().Stale = true;
   _tracked = 0;
   for (int i = 0; i < _ragdoll.PartCount(); ++i)
     if (Engine::Transform* bone = _ragdoll.PartBone(i)) {
@@ -313,8 +345,28 @@ int SoldierRagdoll::SimulatingCount() {
 }
 
 bool SoldierRagdoll::FirstStruck(const Vector3& from, const Vector3& to, Strike& strike) {
+  const std::vector<SoldierRagdoll*>& bodies = Engaged();
+  EngagedSpheres& spheres = Spheres();
+  if (spheres.Stale || spheres.Step != Engine::Ragdoll::StepCount()) {
+    spheres.List.resize(bodies.size());
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      const Engine::Ragdoll& ragdoll = bodies[i]->_ragdoll;
+      const Engine::Transform* root = ragdoll.PartCount() > 0 ? ragdoll.PartBone(0) : nullptr;
+      spheres.List[i] = root ? BodySphere{root->Position(), ragdoll.Reach() + SphereMargin} : BodySphere{};
+    }
+    spheres.Step = Engine::Ragdoll::StepCount();
+    spheres.Stale = false;
+  }
+  const Vector3 d = to - from;
+  const float length2 = glm::dot(d, d);
   bool found = false;
-  for (const SoldierRagdoll* body : Engaged()) {
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    const BodySphere& sphere = spheres.List[i];
+    const float along =
+        length2 > 0.0f ? std::clamp(glm::dot(sphere.Centre - from, d) / length2, 0.0f, 1.0f) : 0.0f;
+    const Vector3 off = from + d * along - sphere.Centre;
+    if (sphere.Radius < 0.0f || glm::dot(off, off) > sphere.Radius * sphere.Radius) continue;
+    const SoldierRagdoll* body = bodies[i];
     Engine::RagdollHit hit;
     if (!body->_ragdoll.Cast(from, to, hit) || (found && hit.Fraction >= strike.Fraction)) continue;
     found = true;

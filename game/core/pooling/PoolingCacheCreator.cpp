@@ -1,14 +1,27 @@
 #include "game/core/pooling/PoolingCacheCreator.h"
 
+#include "game/core/GameCore.h"
 #include "game/core/pooling/PoolManager.h"
 
 #include "engine/assets/Reflect.h"
+#include "engine/core/SceneManager.h"
 
 namespace Game::Pooling {
+
+void PoolingCacheCreator::Awake() {
+  if (_infos.empty()) return;
+  Engine::Ref<PoolingCacheCreator> self(this);
+  Engine::SceneManager::AfterSceneAwake([self] {
+    if (PoolingCacheCreator* creator = self.Get();
+        creator && !creator->_warmed && Game::Core::GameCore::Instance())
+      creator->CreateCache();
+  });
+}
 
 void PoolingCacheCreator::CreateCache() {
   PoolManager* pool = PoolManager::Instance();
   if (!pool) return;
+  _warmed = true;
   std::vector<std::shared_ptr<Models::ModelBase>> taken;
   for (const PoolingCacheInfo& entry : _infos)
     for (std::int32_t i = 0; i < entry.PoolableCount; ++i)

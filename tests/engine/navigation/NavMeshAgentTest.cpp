@@ -8,12 +8,16 @@
 #include "engine/core/RunStats.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/navigation/NavMesh.h"
-#include "engine/navigation/NavMeshAgent.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/navigation/NavCrowd.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
 
 #include <nlohmann/json.hpp>
+
+#include <random>
+#include <vector>
 
 namespace Tests {
 namespace {
@@ -210,11 +214,11 @@ TEST_F(NavMeshAgentTest, AgentsNeverLeaveTheMesh) {
     Vector3 From, To, Push;
   };
   const Walk walks[] = {
-      {{-8, 0, 0}, {-12, 0, 0}, {-6, 0, 0}},   // off the west edge
-      {{0, 0, 8}, {0, 0, 12}, {0, 0, 0}},      // beyond the north edge
-      {{-3, 0, -3}, {3, 0, 3}, {6, 0, 0}},     // into the wall
-      {{8, 0, -8}, {30, 0, 0}, {0, 0, -5}},    // towards the island
-      {{-2, 0, 5}, {2, 0, 5}, {0, 0, 0}},      // round the wall's end
+      {{-8, 0, 0}, {-12, 0, 0}, {-6, 0, 0}}, // off the west edge
+      {{0, 0, 8}, {0, 0, 12}, {0, 0, 0}},    // beyond the north edge
+      {{-3, 0, -3}, {3, 0, 3}, {6, 0, 0}},   // into the wall
+      {{8, 0, -8}, {30, 0, 0}, {0, 0, -5}},  // towards the island
+      {{-2, 0, 5}, {2, 0, 5}, {0, 0, 0}},    // round the wall's end
   };
   std::vector<NavMeshAgent*> agents;
   for (const Walk& w : walks) {
@@ -243,6 +247,55 @@ TEST_F(NavMeshAgentTest, AgentsNeverLeaveTheMesh) {
   EXPECT_LT(std::abs(PositionOf(agents[3]).z), 0.5f);
   EXPECT_LT(agents[3]->RemainingDistance(), 0.05f); // what is left of the partial path
   EXPECT_EQ(Engine::RunStats::Get("agents_arrived"), 4);
+}
+
+// An agent asked for the same places again and again (game code asks every step) keeps the mesh
+// point it found for each; its destination is still the mesh point nearest to what was asked, on
+// random targets, and on the new mesh once the level is baked again.
+TEST_F(NavMeshAgentTest, RepeatedDestinationsLandWhereAFreshSearchPutsThemAlsoAfterARebake) {
+  NavMeshAgent* agent = SpawnAgent({-5.0f, 0.0f, -8.0f});
+  ASSERT_TRUE(agent->IsOnNavMesh());
+  std::mt19937 random(26);
+  auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+  // Beyond the ground's edge and inside the wall, where the moved level below answers otherwise,
+  // and random ones.
+  std::vector<Vector3> targets = {{12.0f, 0.0f, 3.0f}, {11.5f, 0.5f, -4.0f}, {0.2f, 0.0f, 2.0f}};
+  for (int i = 0; i < 12; ++i)
+    targets.emplace_back(uniform(-12.0f, 12.0f), uniform(-1.0f, 2.0f), uniform(-12.0f, 12.0f));
+  // Each target asked for three steps running, as game code does; the first after the bake is
+  // the last before it.
+  size_t last = 0;
+  auto check = [&](float groundY, bool repeatLast) {
+    for (int round = 0; round < 30; ++round) {
+      const size_t pick = round == 0 && repeatLast
+                              ? last
+                              : std::uniform_int_distribution<size_t>(0, targets.size() - 1)(random);
+      last = pick;
+      const Vector3& target = targets[pick];
+      Vector3 fresh;
+      const bool found = Engine::NavCrowd::SnapToMesh(target, fresh, true);
+      for (int step = 0; step < 3; ++step) {
+        ASSERT_EQ(agent->SetDestination(target), found) << target.x << " " << target.z;
+        if (found) {
+          EXPECT_LT(glm::length(agent->Destination() - fresh), 1e-3f) << target.x << " " << target.z;
+          EXPECT_NEAR(agent->Destination().y, groundY, 0.2f);
+        }
+        Engine::Application::Frame(Dt);
+      }
+    }
+  };
+  check(0.0f, false);
+  // Last before the bake: the point beyond the old edge, which the moved ground now covers.
+  ASSERT_TRUE(agent->SetDestination(targets[0]));
+  last = 0;
+  // The same level moved a metre up and four across: the points kept from the old mesh (at its
+  // edges above all) no longer hold.
+  Engine::GameObject* level = Engine::FindObjectByName("Level");
+  ASSERT_NE(level, nullptr);
+  level->GetTransform()->SetPosition({4.0f, 1.0f, 0.0f});
+  ASSERT_TRUE(NavMesh::Bake());
+  ASSERT_TRUE(agent->IsOnNavMesh());
+  check(1.0f, true);
 }
 
 TEST_F(NavMeshAgentTest, GameTimeDrivesTheAgents) {
@@ -307,7 +360,10 @@ TEST_F(NavMeshAgentWithoutMeshTest, AgentFromASceneFileWalksOnTheBakedMesh) {
         {{"name", "Soldier"},
          {"position", {-4, 0, 0}},
          {"components",
-          {{{"type", "Engine.NavMeshAgent"}, {"Speed", 5.0}, {"StoppingDistance", 0.5}, {"UpdateRotation", false}}}}}}}};
+          {{{"type", "Engine.NavMeshAgent"},
+            {"Speed", 5.0},
+            {"StoppingDistance", 0.5},
+            {"UpdateRotation", false}}}}}}}};
   LoadSceneFromJson("AgentScene", doc.dump());
   auto* agent = Engine::FindObjectOfType<NavMeshAgent>();
   ASSERT_NE(agent, nullptr);

@@ -11,6 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <random>
+#include <vector>
+
 namespace Tests {
 namespace {
 
@@ -88,7 +91,8 @@ TEST_F(NavMeshTest, PathToAnUnreachableIslandIsPartialAndFalse) {
   EXPECT_LT(path.Corners.back().x, TestLevel::GroundHalf);
 
   // From the island to itself is fine.
-  EXPECT_TRUE(NavMesh::CalculatePath(TestLevel::IslandCenter, TestLevel::IslandCenter + Vector3(1, 0, 1), path));
+  EXPECT_TRUE(
+      NavMesh::CalculatePath(TestLevel::IslandCenter, TestLevel::IslandCenter + Vector3(1, 0, 1), path));
   EXPECT_EQ(path.Status, NavMeshPathStatus::Complete);
 }
 
@@ -193,6 +197,74 @@ TEST_F(NavMeshSceneTest, SteepSlopesAreNotWalkable) {
     const std::vector<int> indices = {0, 2, 1, 0, 3, 2};
     EXPECT_EQ(NavMesh::Bake(vertices, indices, {}), ramp.Walkable);
   }
+}
+
+// Axis-aligned box triangles, outward faces, for the layouts below.
+void AppendBox(const Vector3& center, const Vector3& size, std::vector<Vector3>& vertices,
+               std::vector<int>& indices) {
+  const int base = static_cast<int>(vertices.size());
+  const Vector3 h = size * 0.5f;
+  for (int i = 0; i < 8; ++i)
+    vertices.push_back(center + Vector3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z));
+  static const int faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                                   {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+  for (const auto& f : faces)
+    for (int k = 0; k < 3; ++k) indices.push_back(base + f[k]);
+}
+
+// The reachability question answers what the full path search answers, on random layouts of
+// walls, pens closed on all sides and platforms too high to step onto (parts of the mesh that
+// cannot be reached from each other), for points on the ground, on platforms and off the mesh.
+TEST_F(NavMeshSceneTest, IsReachableAgreesWithTheFullPathSearchOnRandomLayouts) {
+  std::mt19937 random(26);
+  auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+  int reachable = 0, unreachable = 0;
+  for (int layout = 0; layout < 12; ++layout) {
+    SCOPED_TRACE(layout);
+    std::vector<Vector3> vertices;
+    std::vector<int> indices;
+    AppendBox({0.0f, -0.5f, 0.0f}, {36.0f, 1.0f, 36.0f}, vertices, indices);
+    for (int i = 0; i < 6; ++i) {
+      const bool alongX = uniform(0.0f, 1.0f) < 0.5f;
+      const float length = uniform(3.0f, 14.0f);
+      AppendBox({uniform(-15.0f, 15.0f), 1.0f, uniform(-15.0f, 15.0f)},
+                alongX ? Vector3(length, 2.0f, 0.6f) : Vector3(0.6f, 2.0f, length), vertices, indices);
+    }
+    for (int i = 0; i < 2; ++i) {
+      const Vector3 c(uniform(-12.0f, 12.0f), 1.0f, uniform(-12.0f, 12.0f));
+      const float half = uniform(2.0f, 4.0f);
+      AppendBox(c + Vector3(half, 0.0f, 0.0f), {0.6f, 2.0f, 2.0f * half + 0.6f}, vertices, indices);
+      AppendBox(c - Vector3(half, 0.0f, 0.0f), {0.6f, 2.0f, 2.0f * half + 0.6f}, vertices, indices);
+      AppendBox(c + Vector3(0.0f, 0.0f, half), {2.0f * half + 0.6f, 2.0f, 0.6f}, vertices, indices);
+      AppendBox(c - Vector3(0.0f, 0.0f, half), {2.0f * half + 0.6f, 2.0f, 0.6f}, vertices, indices);
+    }
+    std::vector<float> heights = {0.0f, 5.0f};
+    for (int i = 0; i < 3; ++i) {
+      const float top = uniform(1.5f, 3.0f);
+      heights.push_back(top);
+      AppendBox({uniform(-14.0f, 14.0f), top * 0.5f, uniform(-14.0f, 14.0f)},
+                {uniform(3.0f, 7.0f), top, uniform(3.0f, 7.0f)}, vertices, indices);
+    }
+    ASSERT_TRUE(NavMesh::Bake(vertices, indices, {}));
+    // Small enough that the answer comes from the mesh's connected parts, not a path search.
+    EXPECT_LE(NavMesh::PolygonCount(), 512);
+    auto point = [&] {
+      const float y = heights[std::uniform_int_distribution<size_t>(0, heights.size() - 1)(random)];
+      return Vector3(uniform(-18.0f, 18.0f), y, uniform(-18.0f, 18.0f));
+    };
+    for (int pair = 0; pair < 200; ++pair) {
+      const Vector3 from = point(), to = point();
+      NavMeshPath path;
+      const bool expected = NavMesh::CalculatePath(from, to, path);
+      ASSERT_EQ(NavMesh::IsReachable(from, to), expected)
+          << "from " << from.x << " " << from.y << " " << from.z << " to " << to.x << " " << to.y << " "
+          << to.z;
+      (expected ? reachable : unreachable) += 1;
+    }
+  }
+  // Both answers came up many times, so the comparison covered both.
+  EXPECT_GT(reachable, 300);
+  EXPECT_GT(unreachable, 300);
 }
 
 } // namespace

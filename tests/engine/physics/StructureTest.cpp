@@ -127,5 +127,61 @@ TEST_F(StructureTest, BodyComingAndGoingTakesOverTheCollidersBelowIt) {
   EXPECT_EQ(PositionOf(top).x, x); // static again
 }
 
+// A body whose one shape sits at its own pose collides with that shape itself; a second shape, or
+// the one shape moved off the body's pose, brings the compound back. Either way it lands, rays
+// find the right collider, and the layer matrix keeps it out of what its layer ignores.
+TEST_F(StructureTest, ABodyWithOneShapeAtItsPoseCollidesAsThatShape) {
+  Engine::BoxCollider* ground = Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+  Engine::BoxCollider* crate = Box("Crate", {0, 2, 0}, {0.5f, 0.5f, 0.5f});
+  Engine::Rigidbody* body = Body(crate);
+  ContactRecorder* log = Record(crate);
+  StepPhysics(1);
+  const Engine::BodyState& state = Engine::PhysicsWorld::StateOf(body);
+  EXPECT_TRUE(state.Direct);
+  EXPECT_TRUE(RayHits({0, 10, 0}, {0, -1, 0}, crate));
+
+  // A second shape below it: the compound again, and both answer rays.
+  Engine::BoxCollider* keel = Box("Keel", {3, 2, 0}, {0.5f, 0.5f, 0.5f}, crate->GetTransform());
+  StepPhysics(1);
+  EXPECT_FALSE(state.Direct);
+  EXPECT_TRUE(RayHits({3, 10, 0}, {0, -1, 0}, keel));
+  EXPECT_TRUE(RayHits({0, 10, 0}, {0, -1, 0}, crate));
+  keel->SetEnabled(false);
+  StepPhysics(1);
+  EXPECT_TRUE(state.Direct);
+
+  // It lands on the ground and says so once.
+  for (int i = 0; i < 100 && log->Enters.empty(); ++i) StepPhysics(1);
+  ASSERT_EQ(log->Enters.size(), 1u);
+  EXPECT_EQ(log->Enters.front().Other, ground);
+  StepPhysics(20);
+  EXPECT_NEAR(PositionOf(crate).y, 0.25f, 0.02f);
+  EXPECT_EQ(log->Enters.size(), 1u);
+
+  // A single shape off the body's pose rides in the compound.
+  Engine::GameObject* sled = Spawn("Sled", {10, 2, 0});
+  Engine::Rigidbody* sledBody = sled->AddComponent<Engine::Rigidbody>();
+  Engine::BoxCollider* runner = Box("Runner", {10, 1.5f, 0}, {0.5f, 0.5f, 0.5f}, sled->GetTransform());
+  StepPhysics(1);
+  EXPECT_FALSE(Engine::PhysicsWorld::StateOf(sledBody).Direct);
+  EXPECT_TRUE(RayHits({10, 10, 0}, {0, -1, 0}, runner));
+  for (int i = 0; i < 100; ++i) StepPhysics(1);
+  EXPECT_NEAR(PositionOf(runner).y, 0.25f, 0.02f);
+
+  // On a layer the ground's layer ignores, a lone shape falls through it.
+  constexpr int ghostLayer = 20;
+  Engine::Physics::IgnoreLayerCollision(ghostLayer, ground->GetGameObject()->Layer);
+  Engine::BoxCollider* ghost = Box("Ghost", {-10, 2, 0}, {0.5f, 0.5f, 0.5f});
+  ghost->GetGameObject()->Layer = ghostLayer;
+  Engine::Rigidbody* ghostBody = Body(ghost);
+  ContactRecorder* ghostLog = Record(ghost);
+  StepPhysics(1);
+  EXPECT_TRUE(Engine::PhysicsWorld::StateOf(ghostBody).Direct);
+  StepPhysics(60);
+  EXPECT_LT(PositionOf(ghost).y, -1.0f);
+  EXPECT_TRUE(ghostLog->Enters.empty());
+  Engine::Physics::IgnoreLayerCollision(ghostLayer, ground->GetGameObject()->Layer, false);
+}
+
 } // namespace
 } // namespace Tests

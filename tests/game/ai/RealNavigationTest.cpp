@@ -5,8 +5,13 @@
 #include "game/ai/AttackAction.h"
 #include "game/ai/MoveActions.h"
 
+#include "game/ai/UnitNavigation.h"
+#include "game/core/AgentPlacement.h"
+
 #include "engine/core/RunStats.h"
 #include "engine/core/Transform.h"
+#include "engine/navigation/NavCrowd.h"
+#include "engine/navigation/NavMeshAgent.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +48,41 @@ TEST_F(RealNavigationTest, AMeleeUnitWalksAroundAWallToThePlayersFootAndStrikes)
   const Engine::Vector3 feet = Models::HumanModel::GetFeetPosition(player.get());
   EXPECT_LT(glm::length(feet - swordsman->Transform()->Position()), 1.5f + 0.5f);
   EXPECT_EQ(AnimOf(*swordsman), Views::AnimStates::Attack);
+}
+
+// A sinking body leaves the crowd, which would otherwise take each frame of the sink for a
+// hand-placed agent and set it back onto the mesh. The body sinks, and given out again by the
+// pool the soldier stands on the mesh once more.
+TEST_F(RealNavigationTest, ASinkingBodyLeavesTheCrowdAndTheReusedSoldierRejoinsIt) {
+  LoadLevel();
+  auto player = Player({0, 1.65f, 12});
+  auto fallen = Soldier(Models::Side::Red, {0, 0, 0}, {"Game.AI.IdleAction"});
+  Engine::NavMeshAgent* agent = Game::AI::UnitNavigation::Agent(fallen.get());
+  ASSERT_NE(agent, nullptr);
+  Seconds(0.1);
+  ASSERT_TRUE(agent->IsOnNavMesh());
+  const size_t crowd = Engine::NavCrowd::AgentCount();
+
+  fallen->Hit(fallen->Health(), nullptr, 1);
+  // The sink starts three seconds after the fall.
+  Seconds(3.5);
+  EXPECT_FALSE(agent->IsOnNavMesh());
+  EXPECT_EQ(Engine::NavCrowd::AgentCount(), crowd - 1);
+  // The sink takes the body half a unit down before the pool takes it back.
+  float lowest = 0.0f;
+  for (int step = 0; step < 400 && fallen->IsInUse(); ++step) {
+    Seconds(0.02);
+    lowest = std::min(lowest, fallen->Transform()->Position().y);
+  }
+  EXPECT_LT(lowest, -0.4f) << "the body did not sink";
+
+  fallen->Release();
+  fallen->Allocate();
+  fallen->Side.Value(Models::Side::Red);
+  Game::Core::AgentPlacement::Place(fallen->View()->GetGameObject(), {0, 0, 0});
+  Seconds(0.1);
+  EXPECT_TRUE(agent->IsOnNavMesh());
+  EXPECT_EQ(Engine::NavCrowd::AgentCount(), crowd);
 }
 
 } // namespace
