@@ -24,7 +24,6 @@ namespace Models {
 
 class PlayerModel : public DestructibleModel {
 public:
-  const PlayerModel* AsPlayer() const override { return this; }
   static constexpr const char* DefaultMaterial = "DefaultCharacter";
   static constexpr const char* StandardArrowName = "StandartArrow";
 
