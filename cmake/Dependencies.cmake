@@ -24,7 +24,7 @@ find_library(DW_LIB dw REQUIRED)
 add_library(quiver_deps INTERFACE)
 target_include_directories(quiver_deps SYSTEM INTERFACE /usr/include/recastnavigation /usr/include/stb)
 target_link_libraries(quiver_deps INTERFACE
-  glm::glm nlohmann_json::nlohmann_json spdlog::spdlog fmt::fmt pugixml CLI11::CLI11 CURL::libcurl
+  glm::glm nlohmann_json::nlohmann_json spdlog::spdlog fmt::fmt pugixml CLI11::CLI11
   SDL2::SDL2 PkgConfig::QDEPS
   ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB} ${MBEDCRYPTO_LIB} ${STB_LIB} ${DW_LIB} Threads::Threads
   ${CMAKE_DL_LIBS})

@@ -2,10 +2,10 @@
 # Name.cpp (shared), NameDesktop.cpp and NameWeb.cpp. The build takes the form of its platform.
 # Desktop sources built on libraries the browser build does not have are listed in
 # QUIVER_DESKTOP_ONLY_SOURCES (paths relative to the source tree).
-set(QUIVER_DESKTOP_ONLY_SOURCES engine/video/AvSupport.cpp)
-# Sources of the desktop's video module (libquiver_av.so, the top CMakeLists.txt), never part of the
-# engine library.
-set(QUIVER_MODULE_SOURCES engine/video/AvModule.cpp)
+set(QUIVER_DESKTOP_ONLY_SOURCES engine/video/AvSupport.cpp engine/core/ModuleLoader.cpp)
+# Sources of the desktop's modules (libquiver_av.so, libquiver_http.so: the top CMakeLists.txt), never
+# part of the engine library.
+set(QUIVER_MODULE_SOURCES engine/video/AvModule.cpp engine/net/HttpModule.cpp)
 
 function(quiver_platform_sources var)
   set(sources ${${var}})

@@ -131,8 +131,10 @@ void LoadOrBake(Scene& scene) {
 }
 
 void OnSceneActivated(Scene* scene) {
-  if (scene && NavigationStatic::SceneHasAny(*scene)) LoadOrBake(*scene);
-  else NavMesh::Clear();
+  if (scene && NavigationStatic::SceneHasAny(*scene))
+    LoadOrBake(*scene);
+  else
+    NavMesh::Clear();
 }
 
 void OnReset() {

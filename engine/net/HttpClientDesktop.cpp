@@ -1,7 +1,8 @@
 #include "engine/net/HttpAnswers.h"
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
+#include "engine/core/ModuleLoader.h"
+#include "engine/net/HttpModuleApi.h"
 
 #include <memory>
 #include <mutex>
@@ -12,24 +13,34 @@
 namespace Engine {
 
 namespace {
-void InitLibrary() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+constexpr const char* ModuleFile = "libquiver_http.so";
+
+struct Module {
+  const HttpModuleApi* Api = nullptr;
+  std::string Failure;
+};
+
+// The module, opened and its library set up once.
+const Module& LoadModule() {
+  static const Module module = [] {
+    Module m;
+    std::string failure;
+    const auto* api =
+        static_cast<const HttpModuleApi*>(ModuleLoader::Open(ModuleFile, HttpModuleEntry, failure));
+    if (api && api->Version == HttpModuleApiVersion) {
+      m.Api = api;
+      api->Init();
+    } else {
+      m.Failure = "HTTP is not available (" +
+                  (api ? std::string(ModuleFile) + " is not this build's HTTP module" : failure) + ")";
+    }
+    return m;
+  }();
+  return module;
 }
 
-size_t Collect(char* data, size_t size, size_t count, void* out) {
-  auto* body = static_cast<std::string*>(out);
-  // An answer larger than this is not one our collector sends; stop reading it.
-  constexpr size_t MaxBody = 1 << 20;
-  if (body->size() + size * count > MaxBody) return 0;
-  body->append(data, size * count);
-  return size * count;
-}
+void InitLibrary() { LoadModule(); }
 
-int Progress(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto* flag = static_cast<const std::atomic<bool>*>(cancel);
-  return flag && flag->load() ? 1 : 0;
-}
 // The threads of PostAsync: one a request, joined once done (or at exit, after giving up what is
 // still on the wire).
 class Workers {
@@ -116,38 +127,10 @@ void HttpClient::Abandon(uint64_t id) {
 int HttpClient::InFlight() { return HttpAnswers::Count(); }
 
 HttpResponse HttpClient::Post(const Request& request) {
-  InitLibrary();
+  const Module& module = LoadModule();
+  if (module.Api) return module.Api->Post(request);
   HttpResponse response;
-  CURL* curl = curl_easy_init();
-  if (!curl) {
-    response.Error = "cannot start an HTTP request";
-    return response;
-  }
-  curl_slist* headers = curl_slist_append(nullptr, ("Content-Type: " + request.ContentType).c_str());
-  curl_easy_setopt(curl, CURLOPT_URL, request.Url.c_str());
-  curl_easy_setopt(curl, CURLOPT_POST, 1L);
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.Body.data());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.Body.size()));
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.TimeoutSeconds * 1000));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.TimeoutSeconds * 1000));
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  // Only web protocols; certificates are checked (curl's default, kept on purpose).
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.Body);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.Cancel));
-  const CURLcode rc = curl_easy_perform(curl);
-  if (rc == CURLE_OK)
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.Status);
-  else {
-    response.Error = curl_easy_strerror(rc);
-    response.TimedOut = rc == CURLE_OPERATION_TIMEDOUT;
-  }
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
+  response.Error = module.Failure;
   return response;
 }
 

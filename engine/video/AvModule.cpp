@@ -183,6 +183,6 @@ const ModuleApi Api = {
 
 } // namespace Engine::Av
 
-extern "C" __attribute__((visibility("default"))) const Engine::Av::ModuleApi* quiver_av_module() {
+extern "C" __attribute__((visibility("default"))) const void* quiver_av_module() {
   return &Engine::Av::Api;
 }

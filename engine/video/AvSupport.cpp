@@ -1,14 +1,8 @@
-// Av::Input on the video module: the module is opened once, on the first file, from beside the
-// executable (the build folder) or from ../lib/quiver (an installed game).
+// Av::Input on the video module, opened (ModuleLoader) on the first file.
 #include "engine/video/AvSupport.h"
 
-#include "engine/core/Paths.h"
+#include "engine/core/ModuleLoader.h"
 #include "engine/video/AvModuleApi.h"
-
-#include <dlfcn.h>
-
-#include <filesystem>
-#include <mutex>
 
 namespace Engine::Av {
 
@@ -22,32 +16,17 @@ struct Module {
 };
 
 const Module& LoadModule() {
-  static Module module;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    const std::filesystem::path exe(Paths::ExecutableDirectory());
-    std::string reasons;
-    for (const std::filesystem::path& path :
-         {exe / ModuleFile, exe / ".." / "lib" / "quiver" / ModuleFile, std::filesystem::path(ModuleFile)}) {
-      void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (!handle) {
-        if (const char* why = dlerror()) reasons += std::string(reasons.empty() ? "" : "; ") + why;
-        continue;
-      }
-      using Entry = const ModuleApi* (*)();
-      const auto entry = reinterpret_cast<Entry>(dlsym(handle, ModuleEntry));
-      const ModuleApi* api = entry ? entry() : nullptr;
-      if (api && api->Version == ModuleApiVersion) {
-        module.Api = api;
-        return;
-      }
-      reasons +=
-          std::string(reasons.empty() ? "" : "; ") + path.string() + " is not this build's video module";
-      dlclose(handle);
-    }
-    module.Failure =
-        std::string("video decoding is not available (") + ModuleFile + " cannot be opened: " + reasons + ")";
-  });
+  static const Module module = [] {
+    Module m;
+    std::string failure;
+    const auto* api = static_cast<const ModuleApi*>(ModuleLoader::Open(ModuleFile, ModuleEntry, failure));
+    if (api && api->Version == ModuleApiVersion)
+      m.Api = api;
+    else
+      m.Failure = "video decoding is not available (" +
+                  (api ? std::string(ModuleFile) + " is not this build's video module" : failure) + ")";
+    return m;
+  }();
   return module;
 }
 

@@ -53,9 +53,15 @@ void TutorialInfoPanel::Awake() {
   GetGameObject()->SetActive(false);
 }
 
+bool TutorialInfoPanel::DesktopSteers() {
+  if (!_controllers) _controllers = Engine::FindObjectOfType<Game::Aim::ControllerManager>();
+  const Game::Aim::ControllerManager* manager = _controllers.Get();
+  return manager && manager->DesktopSteers();
+}
+
 std::string TutorialInfoPanel::TextKey(const std::string& key) {
-  auto* manager = Engine::FindObjectOfType<Game::Aim::ControllerManager>();
-  if (!manager || !manager->DesktopSteers()) return key;
+  _shownForDesktop = DesktopSteers();
+  if (!_shownForDesktop) return key;
   auto* localization = Utils::Localization::LocalizationManager::Instance();
   const Utils::Localization::Language* language = localization ? localization->CurrentLanguage() : nullptr;
   const std::string desktopKey = key + "_Desktop";
@@ -71,7 +77,8 @@ void TutorialInfoPanel::Close() {
 void TutorialInfoPanel::Update() {
   // The first finger on the screen hands the view to the touch controls: the text that spoke of
   // the mouse and keys is shown again in its touch form, whole.
-  if (!_infoKey.empty() && TextKey(_infoKey) != _shownKey) {
+  // Only a change of controls can change the key, so the key is looked up again only then.
+  if (!_infoKey.empty() && DesktopSteers() != _shownForDesktop && TextKey(_infoKey) != _shownKey) {
     _typing.Dispose();
     _textQueue.clear();
     _shownKey = TextKey(_infoKey);

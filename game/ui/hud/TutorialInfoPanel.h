@@ -15,6 +15,10 @@ class Button;
 class Text;
 } // namespace Engine
 
+namespace Game::Aim {
+class ControllerManager;
+}
+
 namespace Game::Scenario {
 class Scenario;
 }
@@ -37,7 +41,7 @@ public:
   void PassInfo();
   // The key whose text the box shows: the desktop form (key + "_Desktop") while the mouse and
   // keys steer and the string table has one, else key itself.
-  static std::string TextKey(const std::string& key);
+  std::string TextKey(const std::string& key);
   const std::string& ShownKey() const { return _shownKey; }
 
   bool IsTyping() const { return !_typing.IsDisposed(); }
@@ -49,12 +53,16 @@ public:
   void OnDestroy() override;
 
 private:
+  bool DesktopSteers();
   void TypeNext();
   void Close();
 
   std::string _infoKey;
   std::string _shownKey;
   Engine::Ref<Game::Scenario::Scenario> _scenario;
+  // The controls the shown key was chosen for, and where they are read.
+  Engine::Ref<Game::Aim::ControllerManager> _controllers;
+  bool _shownForDesktop = false;
   Engine::Disposable _finished;
 
   // Whole UTF-8 characters still to be typed.
