@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 namespace Engine {
@@ -76,18 +77,24 @@ AnimationCurve AxisCurve(const std::vector<Key>& keys, int axis, Interpolation m
 }
 
 bool ReadChannel(const std::string& name, AnimationChannel& channel) {
-  if (name == "localPosition") channel = AnimationChannel::LocalPosition;
-  else if (name == "localRotation") channel = AnimationChannel::LocalRotation;
-  else if (name == "localEulerAngles") channel = AnimationChannel::LocalEulerAngles;
-  else if (name == "localScale") channel = AnimationChannel::LocalScale;
-  else return false;
+  if (name == "localPosition")
+    channel = AnimationChannel::LocalPosition;
+  else if (name == "localRotation")
+    channel = AnimationChannel::LocalRotation;
+  else if (name == "localEulerAngles")
+    channel = AnimationChannel::LocalEulerAngles;
+  else if (name == "localScale")
+    channel = AnimationChannel::LocalScale;
+  else
+    return false;
   return true;
 }
 
 float LastKeyTime(const AnimationTrack& track) {
   float last = 0.0f;
   for (int a = 0; a < 3; ++a)
-    if (track.HasAxis[a] && track.Axes[a].Length() > 0) last = std::max(last, track.Axes[a].Keys().back().Time);
+    if (track.HasAxis[a] && track.Axes[a].Length() > 0)
+      last = std::max(last, track.Axes[a].Keys().back().Time);
   if (!track.RotationTimes.empty()) last = std::max(last, track.RotationTimes.back());
   return last;
 }
@@ -101,13 +108,16 @@ bool ReadTrack(const nlohmann::json& j, const std::string& source, AnimationTrac
   track.Path = j.value("path", std::string());
   const std::string property = j.value("property", std::string());
   if (!ReadChannel(property, track.Channel)) {
-    why = "unknown property \"" + property + "\" (localPosition, localRotation, localEulerAngles or localScale)";
+    why = "unknown property \"" + property +
+          "\" (localPosition, localRotation, localEulerAngles or localScale)";
     return false;
   }
   Interpolation mode = Interpolation::Linear;
   const std::string interpolation = j.value("interpolation", std::string("linear"));
-  if (interpolation == "smooth") mode = Interpolation::Smooth;
-  else if (interpolation == "constant") mode = Interpolation::Constant;
+  if (interpolation == "smooth")
+    mode = Interpolation::Smooth;
+  else if (interpolation == "constant")
+    mode = Interpolation::Constant;
   else if (interpolation != "linear") {
     why = "unknown interpolation \"" + interpolation + "\"";
     return false;
@@ -146,22 +156,24 @@ bool ReadTrack(const nlohmann::json& j, const std::string& source, AnimationTrac
   std::vector<Key> keys;
   if (track.Channel == AnimationChannel::LocalRotation) {
     // Quaternions (x, y, z, w) or Euler angles, decided by the first key.
-    const bool euler = (*keysJson)[0].is_array() ? (*keysJson)[0].size() == 4
-                                                 : (*keysJson)[0].is_object() && (*keysJson)[0].contains("value") &&
-                                                       (*keysJson)[0]["value"].is_array() &&
-                                                       (*keysJson)[0]["value"].size() == 3;
+    const bool euler = (*keysJson)[0].is_array()
+                           ? (*keysJson)[0].size() == 4
+                           : (*keysJson)[0].is_object() && (*keysJson)[0].contains("value") &&
+                                 (*keysJson)[0]["value"].is_array() && (*keysJson)[0]["value"].size() == 3;
     for (const auto& kj : *keysJson) {
       Key key{};
       if (!ReadKey(kj, euler ? 3 : 4, key)) {
-        why = euler ? "rotation keys are [time, pitch, heading, roll]" : "rotation keys are [time, x, y, z, w]";
+        why =
+            euler ? "rotation keys are [time, pitch, heading, roll]" : "rotation keys are [time, x, y, z, w]";
         return false;
       }
       keys.push_back(key);
     }
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.Time < b.Time; });
     for (const Key& key : keys) {
-      const Quaternion q = euler ? Quat::Euler(key.Values[0], key.Values[1], key.Values[2])
-                                 : Quat::Normalize(Quaternion(key.Values[3], key.Values[0], key.Values[1], key.Values[2]));
+      const Quaternion q =
+          euler ? Quat::Euler(key.Values[0], key.Values[1], key.Values[2])
+                : Quat::Normalize(Quaternion(key.Values[3], key.Values[0], key.Values[1], key.Values[2]));
       track.RotationTimes.push_back(key.Time);
       track.Rotations.push_back(q);
     }
@@ -197,13 +209,18 @@ Quaternion AnimationTrack::SampleRotation(float time, const Quaternion& rest) co
   if (Channel == AnimationChannel::LocalEulerAngles) {
     const Vector3 base = (HasAxis[0] && HasAxis[1] && HasAxis[2]) ? Vector3(0.0f) : Quat::EulerAngles(rest);
     const Vector3 e = SampleVector(time, base);
-    return Quat::Euler(e.x, e.y, e.z);
+    // Compared bit for bit, so that a kept answer is always the one Euler gives for these angles.
+    if (std::memcmp(&e, &LastEuler, sizeof(e)) != 0) {
+      LastEuler = e;
+      LastEulerRotation = Quat::Euler(e.x, e.y, e.z);
+    }
+    return LastEulerRotation;
   }
   if (Rotations.empty()) return rest;
   if (time <= RotationTimes.front()) return Rotations.front();
   if (time >= RotationTimes.back()) return Rotations.back();
-  const size_t next = static_cast<size_t>(
-      std::upper_bound(RotationTimes.begin(), RotationTimes.end(), time) - RotationTimes.begin());
+  const size_t next = static_cast<size_t>(std::upper_bound(RotationTimes.begin(), RotationTimes.end(), time) -
+                                          RotationTimes.begin());
   const size_t prev = next - 1;
   if (RotationSteps) return Rotations[prev];
   const float span = RotationTimes[next] - RotationTimes[prev];
@@ -223,8 +240,10 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& doc
     for (size_t i = 0; i < doc["tracks"].size(); ++i) {
       AnimationTrack track;
       std::string why;
-      if (ReadTrack(doc["tracks"][i], source, track, why)) clip->Tracks.push_back(std::move(track));
-      else Log::Error("{}: track {} skipped: {}", source, i, why.empty() ? "it animates nothing" : why);
+      if (ReadTrack(doc["tracks"][i], source, track, why))
+        clip->Tracks.push_back(std::move(track));
+      else
+        Log::Error("{}: track {} skipped: {}", source, i, why.empty() ? "it animates nothing" : why);
     }
   } else if (doc.contains("tracks")) {
     Log::Error("{}: \"tracks\" must be a list", source);
@@ -233,8 +252,10 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& doc
   for (const AnimationTrack& track : clip->Tracks) last = std::max(last, LastKeyTime(track));
   clip->Length = last;
   if (doc.contains("length")) {
-    if (doc["length"].is_number() && doc["length"].get<float>() > 0.0f) clip->Length = doc["length"].get<float>();
-    else Log::Error("{}: \"length\" must be a positive number of seconds", source);
+    if (doc["length"].is_number() && doc["length"].get<float>() > 0.0f)
+      clip->Length = doc["length"].get<float>();
+    else
+      Log::Error("{}: \"length\" must be a positive number of seconds", source);
   }
   return clip;
 }

@@ -6,7 +6,8 @@
 //   {"length": 1.0, "loop": true, "tracks": [
 //     {"path": "Arm", "property": "localPosition", "keys": [[0, 0,1,0], [0.5, 0,1.2,0]]},
 //     {"path": "Arm", "property": "localRotation", "keys": [[0, 0,0,0,1], [1, 0,0.7071,0,0.7071]]},
-//     {"path": "", "property": "localEulerAngles", "interpolation": "smooth", "keys": [[0, 0,0,0], [1, 0,360,0]]},
+//     {"path": "", "property": "localEulerAngles", "interpolation": "smooth", "keys": [[0, 0,0,0], [1,
+//     0,360,0]]},
 //     {"path": "Bow", "property": "localScale", "curves": {"y": [[0, 1, 0, 0], [0.3, 1.2, 0, 0]]}}]}
 //
 // Keys are [time, values...] (or {"time": t, "value": [...]}); localRotation keys hold a quaternion
@@ -20,6 +21,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +40,10 @@ struct AnimationTrack {
   std::vector<float> RotationTimes;
   std::vector<Quaternion> Rotations;
   bool RotationSteps = false;
+  // The last Euler angles turned into a rotation and the result: a third of the asks repeat the
+  // last angles (held keys, constant curves, soldiers on the same clip at the same time).
+  mutable Vector3 LastEuler{std::numeric_limits<float>::quiet_NaN()};
+  mutable Quaternion LastEulerRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
   bool IsRotation() const {
     return Channel == AnimationChannel::LocalRotation || Channel == AnimationChannel::LocalEulerAngles;
@@ -58,8 +64,7 @@ public:
   static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& doc, const std::string& source);
 };
 
-template <>
-struct ResourceLoader<AnimationClip> {
+template <> struct ResourceLoader<AnimationClip> {
   static std::vector<std::string> Extensions() { return {".json"}; }
   static std::shared_ptr<AnimationClip> Load(const std::string& file);
 };

@@ -43,6 +43,7 @@ const glm::mat4& Transform::WorldMatrix() const {
     _worldMatrix = m;
     _worldVersion = _version;
     _worldKept = true;
+    Observe();
   }
   return _worldMatrix;
 }
@@ -53,7 +54,9 @@ Transform::Transform(const Transform& other)
 
 void Transform::Changed() {
   ++_version;
-  for (Transform* child : _children) child->Changed();
+  _observed = false;
+  for (Transform* child : _children)
+    if (child->_observed) child->Changed();
 }
 
 Vector3 Transform::LocalEulerAngles() const { return Quat::EulerAngles(_localRotation); }
@@ -102,8 +105,10 @@ void Transform::Translate(const Vector3& delta, Space space) {
 
 void Transform::Rotate(const Vector3& eulers, Space space) {
   Quaternion q = Quat::Euler(eulers);
-  if (space == Space::Self) SetLocalRotation(glm::normalize(_localRotation * q));
-  else SetRotation(glm::normalize(q * Rotation()));
+  if (space == Space::Self)
+    SetLocalRotation(glm::normalize(_localRotation * q));
+  else
+    SetRotation(glm::normalize(q * Rotation()));
 }
 
 void Transform::Rotate(const Vector3& axis, float angle, Space space) {
@@ -197,8 +202,10 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
 
 int Transform::SiblingIndex() const {
   const std::vector<Transform*>* list = nullptr;
-  if (_parent) list = &_parent->_children;
-  else if (Scene* scene = GetGameObject()->GetScene()) list = &scene->Roots();
+  if (_parent)
+    list = &_parent->_children;
+  else if (Scene* scene = GetGameObject()->GetScene())
+    list = &scene->Roots();
   if (!list) return 0;
   auto it = std::find(list->begin(), list->end(), this);
   return it == list->end() ? 0 : static_cast<int>(it - list->begin());
@@ -206,8 +213,10 @@ int Transform::SiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
   std::vector<Transform*>* list = nullptr;
-  if (_parent) list = &_parent->_children;
-  else if (Scene* scene = GetGameObject()->GetScene()) list = &scene->MutableRoots();
+  if (_parent)
+    list = &_parent->_children;
+  else if (Scene* scene = GetGameObject()->GetScene())
+    list = &scene->MutableRoots();
   if (!list) return;
   list->erase(std::remove(list->begin(), list->end(), this), list->end());
   if (index < 0 || index > static_cast<int>(list->size())) index = static_cast<int>(list->size());
@@ -223,7 +232,10 @@ Transform* Transform::Find(const std::string& path) const {
         std::string_view(path).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const Transform* next = nullptr;
     for (Transform* child : current->_children)
-      if (child->GetGameObject()->Name == name) { next = child; break; }
+      if (child->GetGameObject()->Name == name) {
+        next = child;
+        break;
+      }
     current = next;
     if (slash == std::string::npos) break;
     start = slash + 1;

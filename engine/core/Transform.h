@@ -87,9 +87,13 @@ public:
   // Finds a descendant by a path of names separated by '/' ("Body/Head").
   Transform* Find(const std::string& path) const;
 
-  // Counts changes of the world pose of this transform; engine facilities compare it to notice
-  // moves (physics bodies following their objects, layouts).
-  uint64_t Version() const { return _version; }
+  // Changes whenever the world pose of this transform changes; engine facilities compare it to a
+  // value they took before to notice moves (physics bodies following their objects, layouts). Only
+  // the difference means anything: the number is not a count of moves.
+  uint64_t Version() const {
+    Observe();
+    return _version;
+  }
 
 private:
   friend class Scene;
@@ -98,6 +102,12 @@ private:
   friend class Lifecycle;
 
   void Changed();
+  // Notes that this version (or a world matrix kept for it) has been taken, here and up to the
+  // root: a change above then has to reach this transform. Flags hold child to parent: a flagged
+  // transform's ancestors are flagged too.
+  void Observe() const {
+    for (const Transform* t = this; t && !t->_observed; t = t->_parent) t->_observed = true;
+  }
   void DetachFromParent();
   // The pose written without Changed() (a copy being built): the kept matrices are stale.
   void ForgetMatrices() { _localKept = _worldKept = false; }
@@ -118,6 +128,11 @@ private:
   mutable uint64_t _worldVersion = 0;
   mutable bool _localKept = false;
   mutable bool _worldKept = false;
+  // Whether the version of this transform or of one below it was taken since this one last
+  // changed. A change passes over children that are not flagged: no one holds their current
+  // version or a matrix made from it, so one more step of it would tell no one anything, and a
+  // skeleton posed bone by bone is walked once rather than once per bone above.
+  mutable bool _observed = false;
 };
 
 } // namespace Engine

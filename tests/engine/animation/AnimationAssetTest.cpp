@@ -11,6 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstring>
+#include <random>
+
 namespace Tests {
 namespace {
 
@@ -20,6 +23,39 @@ using Engine::Vector3;
 using nlohmann::json;
 
 class AnimationAssetTest : public EngineTest {};
+
+// An Euler track keeps the rotation of the last angles it turned; every answer, kept or new, is
+// bit for bit what Euler gives for the sampled angles, over random times that repeat, stay on held
+// keys, and switch between two tracks, two rest poses and partial tracks.
+TEST_F(AnimationAssetTest, EulerTracksAnswerWhatEulerGivesForTheSampledAngles) {
+  auto curve = [](std::vector<Engine::Keyframe> keys) { return Engine::AnimationCurve(std::move(keys)); };
+  Engine::AnimationTrack full, partial;
+  full.Channel = partial.Channel = Engine::AnimationChannel::LocalEulerAngles;
+  full.Axes[0] = curve({{0.0f, 10.0f}, {0.5f, 40.0f}, {1.0f, -20.0f}});
+  full.Axes[1] = curve({{0.0f, 90.0f}, {1.0f, 90.0f}}); // constant
+  full.Axes[2] = curve({{0.2f, 0.0f}, {0.8f, 30.0f}});  // held at both ends
+  full.HasAxis[0] = full.HasAxis[1] = full.HasAxis[2] = true;
+  partial.Axes[1] = curve({{0.0f, -45.0f}, {1.0f, 45.0f}});
+  partial.HasAxis[1] = true;
+  const Engine::Quaternion rests[] = {Engine::Quat::Euler(5.0f, 0.0f, 0.0f),
+                                      Engine::Quat::Euler(0.0f, 0.0f, 70.0f)};
+  const float times[] = {0.0f, 0.1f, 0.2f, 0.5f, 0.9f, 1.0f, 1.5f};
+
+  std::mt19937 rng(12);
+  int kept = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const Engine::AnimationTrack& track = rng() % 2 ? full : partial;
+    const Engine::Quaternion& rest = rests[rng() % 2];
+    const float time = rng() % 3 ? times[rng() % 7] : std::uniform_real_distribution<float>(0.0f, 1.2f)(rng);
+    const Engine::Vector3 base = &track == &full ? Vector3(0.0f) : Engine::Quat::EulerAngles(rest);
+    const Engine::Vector3 angles = track.SampleVector(time, base);
+    const Engine::Quaternion plain = Engine::Quat::Euler(angles.x, angles.y, angles.z);
+    if (std::memcmp(&angles, &track.LastEuler, sizeof(angles)) == 0) ++kept;
+    const Engine::Quaternion sampled = track.SampleRotation(time, rest);
+    ASSERT_EQ(std::memcmp(&sampled, &plain, sizeof(plain)), 0) << "sample " << i << " at " << time;
+  }
+  EXPECT_GT(kept, 100) << "the kept answer was used";
+}
 
 TEST_F(AnimationAssetTest, VectorTracksInterpolateAsAsked) {
   struct Case {
@@ -33,11 +69,12 @@ TEST_F(AnimationAssetTest, VectorTracksInterpolateAsAsked) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Interpolation) + " at " + std::to_string(c.Time));
-    auto clip = AnimationClip::FromJson(
-        json{{"tracks",
-              {{{"path", "A"}, {"property", "localPosition"}, {"interpolation", c.Interpolation},
-                {"keys", {{0, 1, 0, 0}, {1, 1, 2, 0}, {2, 1, 2, 0}}}}}}},
-        "test");
+    auto clip = AnimationClip::FromJson(json{{"tracks",
+                                              {{{"path", "A"},
+                                                {"property", "localPosition"},
+                                                {"interpolation", c.Interpolation},
+                                                {"keys", {{0, 1, 0, 0}, {1, 1, 2, 0}, {2, 1, 2, 0}}}}}}},
+                                        "test");
     ASSERT_EQ(clip->Tracks.size(), 1u);
     EXPECT_FLOAT_EQ(clip->Length, 2.0f);
     const Vector3 v = clip->Tracks[0].SampleVector(c.Time, Vector3(9.0f));
@@ -45,20 +82,22 @@ TEST_F(AnimationAssetTest, VectorTracksInterpolateAsAsked) {
     EXPECT_NEAR(v.x, 1.0f, 1e-5f);
   }
   // Smooth keys ease: slower than linear at the start, through the middle key's slope after.
-  auto smooth = AnimationClip::FromJson(
-      json{{"tracks",
-            {{{"path", ""}, {"property", "localScale"}, {"interpolation", "smooth"},
-              {"keys", {{0, 0, 0, 0}, {1, 0, 2, 0}, {2, 0, 2, 0}}}}}}},
-      "test");
+  auto smooth = AnimationClip::FromJson(json{{"tracks",
+                                              {{{"path", ""},
+                                                {"property", "localScale"},
+                                                {"interpolation", "smooth"},
+                                                {"keys", {{0, 0, 0, 0}, {1, 0, 2, 0}, {2, 0, 2, 0}}}}}}},
+                                        "test");
   EXPECT_LT(smooth->Tracks[0].SampleVector(0.25f, Vector3(0.0f)).y, 0.5f);
 }
 
 TEST_F(AnimationAssetTest, PerAxisCurvesLeaveOtherAxesAtRest) {
-  auto clip = AnimationClip::FromJson(
-      json{{"length", 3.0},
-           {"tracks",
-            {{{"path", "Bow"}, {"property", "localScale"}, {"curves", {{"y", {{0, 1, 0, 0}, {1, 2, 0, 0}}}}}}}}},
-      "test");
+  auto clip = AnimationClip::FromJson(json{{"length", 3.0},
+                                           {"tracks",
+                                            {{{"path", "Bow"},
+                                              {"property", "localScale"},
+                                              {"curves", {{"y", {{0, 1, 0, 0}, {1, 2, 0, 0}}}}}}}}},
+                                      "test");
   ASSERT_EQ(clip->Tracks.size(), 1u);
   EXPECT_FLOAT_EQ(clip->Length, 3.0f);
   const Vector3 v = clip->Tracks[0].SampleVector(0.5f, Vector3(7.0f, 0.0f, 8.0f));
@@ -71,7 +110,9 @@ TEST_F(AnimationAssetTest, RotationTracksTakeQuaternionsOrEulerAngles) {
   const Engine::Quaternion identity = Engine::Quat::Identity();
   auto clip = AnimationClip::FromJson(
       json{{"tracks",
-            {{{"path", ""}, {"property", "localRotation"}, {"keys", {{0, 0, 0, 0, 1}, {1, 0, 0.7071068, 0, 0.7071068}}}},
+            {{{"path", ""},
+              {"property", "localRotation"},
+              {"keys", {{0, 0, 0, 0, 1}, {1, 0, 0.7071068, 0, 0.7071068}}}},
              {{"path", ""}, {"property", "localRotation"}, {"keys", {{0, 0, 0, 0}, {1, 0, 90, 0}}}},
              {{"path", ""}, {"property", "localEulerAngles"}, {"keys", {{0, 0, 0, 0}, {1, 0, 270, 0}}}}}}},
       "test");
@@ -120,16 +161,21 @@ TEST_F(AnimationAssetTest, ConditionModesCompareAgainstTheThreshold) {
     SCOPED_TRACE(std::string(c.Mode) + " " + std::to_string(c.Value));
     const float threshold = std::string(c.Type) == "Int" ? 2.0f : 0.5f;
     auto controller = AnimatorController::FromJson(
-        TwoStates({{"to", "B"}, {"conditions", {{{"parameter", "n"}, {"mode", c.Mode}, {"threshold", threshold}}}}}, c.Type),
+        TwoStates(
+            {{"to", "B"}, {"conditions", {{{"parameter", "n"}, {"mode", c.Mode}, {"threshold", threshold}}}}},
+            c.Type),
         "modes");
     ASSERT_NE(controller, nullptr);
     ASSERT_EQ(controller->States[0].Transitions.size(), 1u);
     Engine::GameObject* go = Engine::GameObject::Create("Tester");
     auto* animator = go->AddComponent<Engine::Animator>();
     animator->SetController(controller);
-    if (std::string(c.Type) == "Float") animator->SetFloat("n", c.Value);
-    else if (std::string(c.Type) == "Int") animator->SetInteger("n", static_cast<int>(c.Value));
-    else animator->SetBool("n", c.Value != 0.0f);
+    if (std::string(c.Type) == "Float")
+      animator->SetFloat("n", c.Value);
+    else if (std::string(c.Type) == "Int")
+      animator->SetInteger("n", static_cast<int>(c.Value));
+    else
+      animator->SetBool("n", c.Value != 0.0f);
     animator->Update(0.1f);
     EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().IsName("B"), c.Fires);
   }
@@ -142,7 +188,8 @@ TEST_F(AnimationAssetTest, ControllerMistakesDropTheTransitionWithAReport) {
     const char* Message;
   };
   const Case cases[] = {
-      {{{"to", "Nowhere"}, {"conditions", {{{"parameter", "n"}}}}}, "goes to unknown state \"Nowhere\"; dropped"},
+      {{{"to", "Nowhere"}, {"conditions", {{{"parameter", "n"}}}}},
+       "goes to unknown state \"Nowhere\"; dropped"},
       {{{"to", "B"}, {"conditions", {{{"parameter", "m"}}}}}, "tests unknown parameter \"m\"; dropped"},
       {{{"to", "B"}, {"conditions", {{{"parameter", "n"}, {"mode", "Greater"}}}}},
        "uses mode \"Greater\", which does not suit parameter \"n\"; dropped"},
