@@ -28,7 +28,7 @@ std::unique_ptr<PhysicsWorld>& Instance() {
 }
 
 struct ObjectInfo {
-  Collider* Shape; // the one collider the object collides as; none for a body's compound
+  Collider* Shape; // standalone collider; none for a body's compound
   Rigidbody* Body; // the body it is or rides on
   bool Trigger;
   bool Dynamic;
@@ -38,9 +38,7 @@ ObjectInfo InfoOf(const btCollisionObject* object) {
   if (RagdollWorld::IsPart(object)) return {nullptr, nullptr, false, true};
   if (object->getUserIndex() == kBodyTag) {
     auto* body = static_cast<Rigidbody*>(object->getUserPointer());
-    const BodyState& s = PhysicsWorld::StateOf(body);
-    // A body colliding with its one shape answers for that shape's layer as a level piece does.
-    return {s.Direct ? s.Children.front() : nullptr, body, false, !s.Kinematic};
+    return {nullptr, body, false, !PhysicsWorld::StateOf(body).Kinematic};
   }
   auto* collider = static_cast<Collider*>(object->getUserPointer());
   const ColliderState& s = PhysicsWorld::StateOf(collider);
@@ -53,7 +51,6 @@ bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) {
   if (RagdollWorld::IsPart(a) || RagdollWorld::IsPart(b)) return RagdollWorld::PairAllowed(a, b, true);
   const ObjectInfo ia = InfoOf(a), ib = InfoOf(b);
   if (ia.Body && ia.Body == ib.Body) return false;
-  // (Triggers are standalone objects: a body's own shape never is one.)
   if (ia.Trigger || ib.Trigger) {
     if (!ia.Body && !ib.Body) return false;
   } else if (!ia.Dynamic && !ib.Dynamic) {
@@ -476,9 +473,6 @@ void PhysicsWorld::RefreshBody(Rigidbody* body) {
   if (s.Children.empty()) {
     if (s.InWorld) _world->removeRigidBody(rb);
     s.InWorld = false;
-    // Its last shape may be rebuilt or freed while it is out.
-    s.Direct = false;
-    rb->setCollisionShape(s.Compound.get());
     return;
   }
   s.Compound->recalculateLocalAabb();
@@ -491,7 +485,6 @@ void PhysicsWorld::RefreshBody(Rigidbody* body) {
   const Collider* first = s.Children.front();
   rb->setFriction(first->Friction);
   rb->setRestitution(first->Bounciness);
-  ChooseBodyShape(body);
   float thinnest = 1e9f;
   for (const Collider* c : s.Children) {
     btVector3 min, max;
@@ -543,31 +536,7 @@ void PhysicsWorld::UpdateColliderPose(Collider* collider) {
     BodyState& bs = StateOf(s.Attached);
     bs.Compound->updateChildTransform(s.ChildIndex, local, false);
     bs.AabbDirty = true;
-    ChooseBodyShape(s.Attached);
   }
-}
-
-// A body with one child shape at its own pose collides with that shape: the same contacts as
-// through the compound, without the compound's algorithms (which, made and freed as arrows come
-// and go past each other and the soldiers, cost more than the contacts themselves). Mass and
-// inertia still come from the compound.
-void PhysicsWorld::ChooseBodyShape(Rigidbody* body) {
-  BodyState& s = StateOf(body);
-  btRigidBody* rb = s.Body.get();
-  if (!rb) return;
-  bool direct = false;
-  if (s.Children.size() == 1) {
-    const btTransform& local = StateOf(s.Children.front()).ChildLocal;
-    direct = local.getOrigin() == btVector3(0, 0, 0) && local.getBasis() == btMatrix3x3::getIdentity();
-  }
-  btCollisionShape* shape = direct ? StateOf(s.Children.front()).Built.Shape.get() : s.Compound.get();
-  s.Direct = direct;
-  if (rb->getCollisionShape() == shape) return;
-  rb->setCollisionShape(shape);
-  // The pairs' algorithms were made for the other shape: they are made afresh.
-  if (s.InWorld)
-    if (btBroadphaseProxy* proxy = rb->getBroadphaseHandle())
-      _pairCache->cleanProxyFromPairs(proxy, _dispatcher.get());
 }
 
 // ---- sync ------------------------------------------------------------------------------------

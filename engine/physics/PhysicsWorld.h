@@ -76,9 +76,6 @@ struct BodyState {
   float SweepThreshold = 0.0f;
   btTransform Before = btTransform::getIdentity();
   Vector3 StepVelocity{0.0f};
-  // The body collides with its one child's shape itself rather than with the compound around it
-  // (an arrow: one box at the body's own pose), which spares the compound's pair algorithms.
-  bool Direct = false;
 };
 
 class PhysicsWorld {
@@ -170,7 +167,6 @@ private:
   void RefreshBody(Rigidbody* body);
   void ApplyBodyKind(Rigidbody* body);
   void UpdateColliderPose(Collider* collider);
-  void ChooseBodyShape(Rigidbody* body);
   btTransform ChildLocalPose(const Collider* collider, const Rigidbody* body) const;
   float EffectiveMass(Rigidbody* body);
 
