@@ -76,6 +76,10 @@ constexpr double Step = 0.02;
 // soldier and arrow of the battle (fallen soldiers fade for a while, arrows stick in them).
 constexpr double SoldierPoolFactor = 4.0;
 constexpr double ArrowPoolFactor = 2.5;
+// The grid of points the bench's arrows are launched from: columns 0.6 m apart across the tower's
+// foot, rows 0.9 m apart towards the field.
+constexpr size_t LaunchColumns = 23;
+constexpr size_t LaunchRows = 7;
 // Arrows measured for the cost of one pooled arrow.
 constexpr int MeasuredArrows = 100;
 constexpr int MeasuredSoldiers = 10;
@@ -293,10 +297,14 @@ public:
   // gravity, so it reaches the field in about a second.
   std::shared_ptr<Models::ArrowModel> Shoot(size_t i) {
     if (_targets.empty()) return nullptr;
+    // Launch points are taken in turn, so that arrows shot close in time start apart: two arrows
+    // started inside each other (an arrow is 0.75 m long) would fight it out in the solver, which
+    // no archer's volley does.
+    const size_t slot = static_cast<size_t>(_shots) % (LaunchColumns * LaunchRows);
     const auto& target = _targets[(i * 7 + static_cast<size_t>(_shots++)) % _targets.size()];
     const Vector3 at = target->Transform()->Position() + Vector3(0.0f, 1.2f, 0.0f);
-    const Vector3 from(static_cast<float>(i % 12) * 1.2f - 6.6f, 1.5f,
-                       5.0f + static_cast<float>((i / 12) % 20) * 0.3f);
+    const Vector3 from(static_cast<float>(slot % LaunchColumns) * 0.6f - 6.6f, 1.5f,
+                       5.0f + static_cast<float>(slot / LaunchColumns) * 0.9f);
     auto model =
         Game::Arrow::ArrowLauncher::Launch(_arrows, _player, Models::Side::Blue, from, at - from, 30.0f);
     if (model && model->Body()) model->Body()->UseGravity = false;
