@@ -48,12 +48,14 @@ std::vector<Vector3> Answers() {
 
 class NavMeshFileTest : public EngineTest {
 protected:
-  static constexpr const char* Scene = "NavMeshFileTestScene";
+  // A scene of each test's own, so that tests run side by side never share its file.
+  std::string Scene;
   std::string _folder;
   std::string _path;
 
   void SetUp() override {
     EngineTest::SetUp();
+    Scene = std::string("NavMeshFileTest") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     // Where the scene's file is looked for: the generated assets' navigation folder.
     _path = NavMeshFile::PathFor(Scene);
     _folder = std::filesystem::path(_path).parent_path().string();
@@ -69,7 +71,7 @@ protected:
 TEST_F(NavMeshFileTest, ASceneReadsItsBakedFileAndGetsTheMeshABakeGives) {
   const std::string json = WalledJson(R"({"navigation": {"agentRadius": 0.4}})");
   LoadSceneFromJson(Scene, json);
-  EXPECT_TRUE(Log.ContainsPart("no baked mesh for scene \"NavMeshFileTestScene\""));
+  EXPECT_TRUE(Log.ContainsPart("no baked mesh for scene \"" + Scene + "\""));
   ASSERT_TRUE(NavMesh::HasMesh());
   const std::vector<Vector3> baked = Answers();
   ASSERT_GE(baked.size(), 3u) << "the path bends round the wall";
@@ -80,7 +82,7 @@ TEST_F(NavMeshFileTest, ASceneReadsItsBakedFileAndGetsTheMeshABakeGives) {
   NavMesh::SetBakeOutput("");
 
   LoadSceneFromJson(Scene, json);
-  EXPECT_TRUE(Log.ContainsPart("of scene \"NavMeshFileTestScene\" baked at build time"));
+  EXPECT_TRUE(Log.ContainsPart("of scene \"" + Scene + "\" baked at build time"));
   ASSERT_TRUE(NavMesh::HasMesh());
   EXPECT_FLOAT_EQ(NavMesh::Settings().AgentRadius, 0.4f);
   EXPECT_EQ(Answers(), baked);
