@@ -1,5 +1,6 @@
 #include "engine/navigation/NavMeshFile.h"
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -120,21 +121,14 @@ bool NavMeshFile::Write(const std::string& path, uint64_t hash, const NavMeshBui
   header.Polygons = built.PolygonCount;
   header.Triangles = built.TriangleCount;
   header.DataSize = static_cast<uint32_t>(built.Data.size());
-  // Written aside and moved into place, so that a reader never sees half a file.
-  const std::string partial = path + ".part";
-  {
-    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(&header), sizeof(header));
-    file.write(reinterpret_cast<const char*>(built.Data.data()),
-               static_cast<std::streamsize>(built.Data.size()));
-    if (!file) {
-      Log::Error("Navigation: could not write the baked mesh to \"{}\"", path);
-      return false;
-    }
-  }
-  std::filesystem::rename(partial, path, ec);
-  if (ec) {
-    Log::Error("Navigation: could not write the baked mesh to \"{}\": {}", path, ec.message());
+  std::string error;
+  const bool written = AtomicFile::Write(
+      path,
+      {std::string_view(reinterpret_cast<const char*>(&header), sizeof(header)),
+       std::string_view(reinterpret_cast<const char*>(built.Data.data()), built.Data.size())},
+      error);
+  if (!written) {
+    Log::Error("Navigation: could not write the baked mesh to \"{}\": {}", path, error);
     return false;
   }
   return true;

@@ -1,5 +1,6 @@
 #include "engine/render/ModelCache.h"
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 
 #include <cstring>
@@ -216,21 +217,12 @@ bool ModelCache::Write(const std::string& path, uint64_t hash) const {
   head.Value(Version);
   head.Value(hash);
   head.Value(check.Value);
-  // Written aside and moved into place, so that a reader never sees half a file.
-  const std::string partial = path + ".part";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(head.Bytes.data(), static_cast<std::streamsize>(head.Bytes.size()));
-    out.write(body.Bytes.data(), static_cast<std::streamsize>(body.Bytes.size()));
-    if (!out) {
-      Log::Error("Model cache \"{}\" could not be written", path);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(partial, path, ec);
-  if (ec) {
-    Log::Error("Model cache \"{}\" could not be written: {}", path, ec.message());
+  std::string error;
+  if (!AtomicFile::Write(path,
+                         {std::string_view(head.Bytes.data(), head.Bytes.size()),
+                          std::string_view(body.Bytes.data(), body.Bytes.size())},
+                         error)) {
+    Log::Error("Model cache \"{}\" could not be written: {}", path, error);
     return false;
   }
   return true;
